@@ -1,0 +1,563 @@
+#include "cutter/viewer_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <algorithm>
+
+#include "cutter/maxpix_dialog.h"
+#include "cutter/scene_draw.h"
+#include "cutter/scene_files.h"
+#include "cutter/viewer_settings.h"
+#include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/handler_guard.h"
+#include "platform/latin1.h"
+#include "platform/paint_box.h"
+#include "workspace/file_helpers.h"
+#include "workspace/text_format.h"
+#include "workspace/workspace.h"
+
+namespace velumbra {
+
+namespace {
+constexpr int BoxWidth = 880;
+constexpr int BoxHeight = 608;
+constexpr int PanelX = 8 + BoxWidth + 10;  // the control column right of the picture
+
+// Lines (and pixels) one walking step moves, by zoom factor.
+int WalkStep(int zoom)
+{
+  static constexpr int Steps[7] = {100, 100, 480, 720, 960, 1200, 1440};
+  return Steps[std::clamp(zoom, 0, 6)];
+}
+
+// The stretch spin edits of channels 1..7: lower, upper.
+constexpr int StretchSpins[8][2] = {{0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 17}};
+}  // namespace
+
+THRPX::THRPX(AppContext context, QWidget* parent) : QMainWindow(parent), ctx_(context)
+{
+  setObjectName("THRPX");
+  setAttribute(Qt::WA_DeleteOnClose);
+  BuildControls();
+  BuildMenu();
+  resize(PanelX + 250, 40 + BoxHeight + 60);
+  Guarded(ctx_.Dlg, [this] { OnHRPTCreate(); });
+}
+
+THRPX::~THRPX() = default;
+
+ViewerState& THRPX::V() { return ctx_.Ws.Viewer; }
+
+QSpinBox* THRPX::SpinEdit(int number) const
+{
+  const auto it = spins_.find(number);
+  return it == spins_.end() ? nullptr : it->second;
+}
+
+QPushButton* THRPX::Button(const char* objectName) const
+{
+  return findChild<QPushButton*>(QString::fromLatin1(objectName));
+}
+
+QAction* THRPX::MenuItem(const std::string& caption) const
+{
+  const auto it = menuItems_.find(caption);
+  return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void THRPX::Run(void (THRPX::*handler)())
+{
+  Guarded(ctx_.Dlg, [this, handler] { (this->*handler)(); });
+}
+
+QSpinBox* THRPX::MakeSpin(int number, int x, int y, int lo, int hi, int value)
+{
+  auto* spin = new QSpinBox(centralWidget());
+  spin->setObjectName(QStringLiteral("SpinEdit%1").arg(number));
+  spin->setRange(lo, hi);
+  spin->setValue(value);
+  spin->setGeometry(x, y, 52, 24);
+  spins_[number] = spin;
+  return spin;
+}
+
+QPushButton* THRPX::MakeButton(const char* name, const char* caption, int x, int y, int w, int h)
+{
+  auto* button = new QPushButton(QString::fromLatin1(caption), centralWidget());
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(x, y, w, h);
+  return button;
+}
+
+void THRPX::BuildControls()
+{
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  setFont(ToQFont(FontSpec{}));
+
+  auto* load = MakeButton("Button2", "Datei laden", 8, 6, 100, 26);
+  connect(load, &QPushButton::clicked, this, [this] { Run(&THRPX::OnDateiClick); });
+  Button7 = MakeButton("Button7", "Eine neue  *.IMG / *LAN / *TIF / *.RAW - Datei laden  ---------------------->",
+                       114, 6, BoxWidth - 140, 26);
+  Button7->setStyleSheet("text-align: left; padding-left: 6px;");
+  MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+
+  PaintBox6 = new PaintBox(central, "PaintBox6", BoxWidth, BoxHeight);
+  PaintBox6->move(8, 38);
+  PaintBox6->SetBackground(clBtnFace);
+  PaintBox6->OnMouseMove = [this](const MouseEvent& e) { OnPaintBox6MouseMove(e.X, e.Y); };
+
+  Panel1 = new QLabel(central);
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(8, 38 + BoxHeight + 6, 220, 24);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  // Right column: the seven channel buttons with their stretch pairs.
+  const char* channelNames[8] = {"", "Kanal1", "Kanal2", "Button4", "Kanal4", "Button5", "Button3", "Button8"};
+  int y = 38;
+  for (int k = 1; k <= 7; ++k, y += 28) {
+    const std::string caption = "Kanal" + std::to_string(k);
+    auto* b = MakeButton(channelNames[k], caption.c_str(), PanelX, y, 70, 24);
+    connect(b, &QPushButton::clicked, this, [this, k] { Guarded(ctx_.Dlg, [this, k] { OnKanalClick(k); }); });
+    MakeSpin(StretchSpins[k][0], PanelX + 74, y, 1, 255, 1);
+    MakeSpin(StretchSpins[k][1], PanelX + 130, y, 1, 255, 128);
+  }
+  // "Kanal" 8..32 with the stretch pair of the chosen channel.
+  auto* kanal = MakeButton("Button9", "Kanal", PanelX, y, 70, 24);
+  connect(kanal, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton9Click); });
+  MakeSpin(23, PanelX + 74, y, 8, 32, 8);
+  y += 28;
+  MakeSpin(18, PanelX + 74, y, 1, 255, 1);
+  MakeSpin(19, PanelX + 130, y, 1, 255, 250);
+  connect(SpinEdit(23), qOverload<int>(&QSpinBox::valueChanged), this, [this] { Run(&THRPX::OnSpinEdit23Change); });
+  y += 36;
+
+  auto* three = MakeButton("Dreikanal", "Dreikanal", PanelX, y, 90, 24);
+  connect(three, &QPushButton::clicked, this, [this] { Run(&THRPX::OnDreikanalClick); });
+  y += 28;
+  MakeSpin(14, PanelX, y, 1, 8, 5);
+  MakeSpin(15, PanelX + 56, y, 1, 8, 4);
+  MakeSpin(16, PanelX + 112, y, 1, 8, 3);
+  y += 36;
+
+  auto* ndvi = MakeButton("Button13", "NDVI", PanelX, y, 90, 24);
+  connect(ndvi, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton13Click); });
+  y += 28;
+  MakeSpin(22, PanelX, y, 1, 8, 4);
+  MakeSpin(21, PanelX + 56, y, 1, 8, 3);
+  y += 36;
+
+  MakeButton("Button11", "AF:", PanelX, y, 40, 24);
+  MakeSpin(20, PanelX + 44, y, 1, 6, 3);
+  connect(SpinEdit(20), qOverload<int>(&QSpinBox::valueChanged), this, [this] { Run(&THRPX::OnSpinEdit20Change); });
+  y += 32;
+
+  // Walking: lines with the spin button, pixels with the arrows.
+  auto* walk = new QWidget(central);
+  walk->setObjectName("SpinButton1");
+  walk->setGeometry(PanelX, y, 24, 48);
+  auto* up = new QToolButton(walk);
+  up->setObjectName("SpinButton1Up");
+  up->setArrowType(Qt::UpArrow);
+  up->setGeometry(0, 0, 24, 24);
+  auto* down = new QToolButton(walk);
+  down->setObjectName("SpinButton1Down");
+  down->setArrowType(Qt::DownArrow);
+  down->setGeometry(0, 24, 24, 24);
+  connect(up, &QToolButton::clicked, this, [this] { Run(&THRPX::OnSpinButton1UpClick); });
+  connect(down, &QToolButton::clicked, this, [this] { Run(&THRPX::OnSpinButton1DownClick); });
+  auto* left = MakeButton("Button10", "<-", PanelX + 32, y + 12, 40, 24);
+  auto* right = MakeButton("Button12", "->", PanelX + 76, y + 12, 40, 24);
+  connect(left, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton10Click); });
+  connect(right, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton12Click); });
+  y += 60;
+
+  auto* clear = MakeButton("Button1", "ClearScr", PanelX, y, 90, 24);
+  connect(clear, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton1Click); });
+  MakeButton("Button18", "Zoom", PanelX + 96, y, 86, 24);
+  y += 32;
+  MakeButton("Button15", "480-UG-Set", PanelX, y, 182, 26);
+  y += 30;
+  MakeButton("Button6", "480-Foto-Set", PanelX, y, 182, 26);
+  y += 38;
+  auto* back = MakeButton("Button14", "zur\xFC" "ck", PanelX, y, 182, 28);
+  connect(back, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton14Click); });
+}
+
+void THRPX::BuildMenu()
+{
+  struct Menu {
+    const char* title;
+    std::vector<const char*> items;
+  };
+  const std::vector<Menu> menus = {
+      {"EINGABE",
+       {"Clipboard->SCR", "ClipBoardspezial", "BMP->SCR", "JPG800*600->SCR", "MaxPixZeil", "4*hgt->dgm4",
+        "4*hgt->dgm8", "4*hgt->dgm16", "4*hgt->dgm32", "4*hgt->dgmO"}},
+      {"AUSGABE",
+       {"Scr -> Clipboard", "600*600 -> Clip", "700*500-->JPG", "SCR-->JPG", "SCR-->BMP", "MSG-->JPG",
+        "MODIS->JPG", "*.DOC zeigen", "Beschriften", "Bildinfo"}},
+      {"SCHNEIDEN", {"TIF-480-Bild", "PIX-600-Bild", "MODsub->PGM", "MODkorPGM"}},
+      {"EINSTELLUNGEN",
+       {"Merken", "Holen", "Speichern", "Laden", "Vorein: AUS", "Vorein: EIN", "SchreibEntEIN", "SchreibEntAUS",
+        "Schriftart/Farbe"}},
+      {"SONST", {"AnaTIF", "TIFKoDru", "*6X.TIF->*06.TIF", "KoordEIN", "KoordAUS"}},
+      {"PALETTE", {"Pal0", "Pal1", "Pal2", "Pal3", "Pal4", "Pal5", "Pal6", "Pal7", "Pal8", "Pal9"}},
+  };
+  for (const Menu& m : menus) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.title));
+    for (const char* item : m.items) {
+      QAction* action = menu->addAction(QString::fromLatin1(item));
+      menuItems_[item] = action;
+    }
+  }
+  connect(MenuItem("MaxPixZeil"), &QAction::triggered, this, [this] { Run(&THRPX::OnMaxPixZeilClick); });
+  for (int n = 0; n <= 9; ++n) {
+    connect(MenuItem("Pal" + std::to_string(n)), &QAction::triggered, this,
+            [this, n] { Guarded(ctx_.Dlg, [this, n] { OnPaletteClick(n); }); });
+  }
+}
+
+void THRPX::OnHRPTCreate()
+{
+  Workspace& ws = ctx_.Ws;
+  ViewerState& v = V();
+  v.PixelsPerLine = 15000;
+  v.PresetsOn = true;
+  v.CutSize = 480;
+  ws.LupeBitmap = Surface(320, 320);
+  ws.ScreenBitmap = Surface(PaintBox6->width(), PaintBox6->height(), PaintBox6->Background());
+  ws.ViewerBitmap480 = Surface(480, 480);
+  ws.ClearReadOnly = false;
+  v.ArmedUgSet = v.ArmedTif = v.ArmedPix = v.ArmedPhotoSet = v.ArmedClip = v.ArmedExport = false;
+  v.SceneLoaded = false;
+  v.ViewerPaletteNumber = 0;
+  v.RowOffset = 0;
+  v.ColOffset = 0;
+  v.ZoomFactor = 3;
+  v.BandX = 2000;
+  v.BandY = 2000;
+  v.IndexKind = 1;
+  ws.ImageScale = 1;
+  // Channels 8..11 start with the full range.
+  for (int k = 8; k <= 11; ++k) v.ChannelStretch[static_cast<std::size_t>(k)] = {1, 250};
+
+  // The TIFF template: 8 bytes giving the header and trailer lengths, then both.
+  v.TiffHeader.clear();
+  v.TiffTrailer.clear();
+  if (files::IsFile("Dini.res")) {
+    const std::string bytes = files::ReadAll("Dini.res");
+    const auto b = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
+    const std::size_t header = b(0) + 256u * b(1) + 65536u * b(2);
+    const std::size_t trailer = b(3) + 256u * b(4) + 65536u * b(5);
+    if (bytes.size() >= 8 + header + trailer) {
+      v.TiffHeader = bytes.substr(8, header);
+      v.TiffTrailer = bytes.substr(8 + header, trailer);
+    } else {
+      throw IoError("Dini.res", "Die Datei ist k\xFCrzer als ihre Kopfangaben");
+    }
+  } else {
+    ctx_.Dlg.Message("Keine Dini.res-Datei gefunden!");
+  }
+}
+
+int THRPX::Lower(int channel) const
+{
+  if (channel >= 1 && channel <= 7) return SpinEdit(StretchSpins[channel][0])->value();
+  if (channel >= 8 && channel <= 11) return ctx_.Ws.Viewer.ChannelStretch[static_cast<std::size_t>(channel)].Lower;
+  return 1;
+}
+
+int THRPX::Upper(int channel) const
+{
+  if (channel >= 1 && channel <= 7) return SpinEdit(StretchSpins[channel][1])->value();
+  if (channel >= 8 && channel <= 11) return ctx_.Ws.Viewer.ChannelStretch[static_cast<std::size_t>(channel)].Upper;
+  return 255;
+}
+
+void THRPX::SetStatus(const std::string& latin1) { Button7->setText(ToQt(latin1)); }
+
+void THRPX::SetSelectorMax(int max)
+{
+  for (int n : {21, 22, 14, 15, 16, 23}) SpinEdit(n)->setMaximum(std::max(max, SpinEdit(n)->minimum()));
+}
+
+void THRPX::CopyToScreenBitmap() { ctx_.Ws.ScreenBitmap = PaintBox6->Picture(); }
+
+void THRPX::ApplyPresets()
+{
+  const auto presets = PresetsFor(V().SceneKind, V().SceneFileName);
+  if (!presets) return;
+  for (int n : {1, 3, 5, 7, 9, 11, 13, 18}) SpinEdit(n)->setValue(1);
+  SpinEdit(19)->setValue(250);
+  for (int n : {2, 4}) SpinEdit(n)->setValue(presets->Upper1);
+  SpinEdit(6)->setValue(presets->Upper2);
+  for (int n : {8, 10, 12, 17}) SpinEdit(n)->setValue(presets->Upper3);
+  SpinEdit(14)->setValue(presets->Red);
+  SpinEdit(15)->setValue(presets->Green);
+  SpinEdit(16)->setValue(presets->Blue);
+  SpinEdit(21)->setValue(presets->IndexSecond);
+  SpinEdit(22)->setValue(presets->IndexFirst);
+  if (presets->HighChannels)
+    for (int k = 8; k <= 11; ++k) V().ChannelStretch[static_cast<std::size_t>(k)] = {1, 250};
+}
+
+void THRPX::ApplySettingsBlock()
+{
+  const auto& s = ctx_.Ws.SettingsBlock;
+  for (int i = 0; i <= 9; ++i) SpinEdit(i + 1)->setValue(s[static_cast<std::size_t>(i)]);
+  const std::pair<int, int> table[] = {{21, 11}, {22, 12}, {14, 13}, {15, 14}, {16, 15}, {11, 16},
+                                       {12, 17}, {13, 18}, {17, 19}, {18, 20}, {19, 21}};
+  for (auto [spin, entry] : table) SpinEdit(spin)->setValue(s[static_cast<std::size_t>(entry)]);
+}
+
+void THRPX::OnDateiClick()
+{
+  FileDialogRequest request;
+  request.Filter = "IMG|*.img|LAN|*.lan|TIF|*.tif|RAW|*.raw|PGM|*.pgm";
+  const auto chosen = ctx_.Dlg.OpenFile(request);
+  if (!chosen) return;
+  ViewerState& v = V();
+  const SceneOpenOutcome outcome = OpenScene(ctx_.Ws, *chosen, PaintBox6->width(), PaintBox6->height());
+  SetSelectorMax(outcome.SelectorMax);
+  if (!outcome.Status.empty()) SetStatus(outcome.Status);
+  if (!outcome.Message.empty()) ctx_.Dlg.Message(outcome.Message);
+  {
+    const QSignalBlocker block(SpinEdit(20));
+    SpinEdit(20)->setValue(std::max(v.ZoomFactor, 1));
+  }
+  if (v.PresetsOn) ApplyPresets();
+  if (files::IsFile("muster.ein")) {
+    ReadSettingsFile("muster.ein", ctx_.Ws.SettingsBlock);
+    ApplySettingsBlock();
+  }
+  if (v.SceneKind > 0 && v.LineCount > 0 && v.SceneLoaded && v.ZoomFactor > 0) {
+    const auto time = files::ModificationTime(v.SceneFileName);
+    v.SceneFileDate = time ? static_cast<std::int64_t>(*time) : 0;
+    v.SceneDateText = FileDateText(v.SceneFileName);
+    ctx_.Ws.SceneDate = v.SceneDateText;
+    v.RowOffset = 0;
+    v.ColOffset = 0;
+    v.ViewerPaletteNumber = 0;
+    ScopedHourglass busy;
+    v.ViewMode = 1;
+    DrawChannelView(1, Lower(1), Upper(1));
+    SetStatus(ChannelStatusText(ctx_.Ws, 1));
+  } else {
+    SetStatus(SceneParameterStatus(v));
+  }
+  PaintBox6->Draw().Draw(0, 0, ctx_.Ws.ScreenBitmap);
+}
+
+void THRPX::DrawChannelView(int channel, int lower, int upper)
+{
+  Workspace& ws = ctx_.Ws;
+  ViewerState& v = V();
+  if (v.ViewerPaletteNumber != 0)
+    BuildPalette(v.ViewerPaletteNumber, ws.Palette);
+  else
+    GreyStretchPalette(lower, upper, ws.Palette);
+  DrawChannel(v, ws.ChannelFileNames[static_cast<std::size_t>(channel)],
+              SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}, ws.Palette, PaintBox6->Picture());
+  PaintBox6->update();
+  CopyToScreenBitmap();
+}
+
+void THRPX::OnKanalClick(int k)
+{
+  if (!V().SceneLoaded) return;
+  V().ViewMode = k;
+  ScopedHourglass busy;
+  DrawChannelView(k, Lower(k), Upper(k));
+  SetStatus(ChannelStatusText(ctx_.Ws, k));
+}
+
+void THRPX::OnButton9Click()
+{
+  if (!V().SceneLoaded) return;
+  int k = SpinEdit(23)->value();
+  if (k < 8) {
+    k = 8;
+    SpinEdit(23)->setValue(8);
+  }
+  if (k > 11) return;  // only channels 8 to 11 exist
+  const std::string& name = ctx_.Ws.ChannelFileNames[static_cast<std::size_t>(k)];
+  if (name.empty() || !files::IsFile(name)) return;
+  V().ChannelStretch[static_cast<std::size_t>(k)] = {SpinEdit(18)->value(), SpinEdit(19)->value()};
+  V().ViewMode = k;
+  ScopedHourglass busy;
+  DrawChannelView(k, Lower(k), Upper(k));
+  SetStatus(ChannelStatusText(ctx_.Ws, k));
+}
+
+void THRPX::OnSpinEdit23Change()
+{
+  const int k = SpinEdit(23)->value();
+  if (k < 8 || k > 11) return;
+  const ChannelStretchPair pair = V().ChannelStretch[static_cast<std::size_t>(k)];
+  SpinEdit(18)->setValue(pair.Lower);
+  SpinEdit(19)->setValue(pair.Upper);
+}
+
+std::string THRPX::PgmStatusPrefix() const
+{
+  const std::string name = files::NameOf(ctx_.Ws.ChannelFileNames[1]);
+  return Copy(name, 1, 6) + Copy(name, 14, 11) + "_K";
+}
+
+void THRPX::DrawCompositeView()
+{
+  Workspace& ws = ctx_.Ws;
+  ViewerState& v = V();
+  BuildColourCubePalette(1, ws.Palette);
+  const int r = SpinEdit(14)->value(), g = SpinEdit(15)->value(), b = SpinEdit(16)->value();
+  v.ChannelStretch[8] = {SpinEdit(18)->value(), SpinEdit(19)->value()};
+  StretchTable(Lower(r), Upper(r), v.CompLutRed);
+  StretchTable(Lower(g), Upper(g), v.CompLutGreen);
+  StretchTable(Lower(b), Upper(b), v.CompLutBlue);
+  v.ViewMode = ViewComposite;
+  if (v.SceneKind == ScenePgm)
+    SetStatus(PgmStatusPrefix() + ZeroPadded(r, 2) + "_" + ZeroPadded(g, 2) + "_" + ZeroPadded(b, 2));
+  else
+    SetStatus(ChannelStatusText(ws, r));
+  const auto& n = ws.ChannelFileNames;
+  DrawComposite(v, n[static_cast<std::size_t>(r)], n[static_cast<std::size_t>(g)], n[static_cast<std::size_t>(b)],
+                SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}, v.CompLutRed, v.CompLutGreen, v.CompLutBlue,
+                PaintBox6->Picture());
+  PaintBox6->update();
+  CopyToScreenBitmap();
+}
+
+void THRPX::OnDreikanalClick()
+{
+  if (!V().SceneLoaded) return;
+  ScopedHourglass busy;
+  DrawCompositeView();
+}
+
+void THRPX::DrawIndexView()
+{
+  Workspace& ws = ctx_.Ws;
+  ViewerState& v = V();
+  const int a = SpinEdit(22)->value(), b = SpinEdit(21)->value();
+  v.IndexThreshold = SpinEdit(17)->value();
+  BuildPalette(v.ViewerPaletteNumber, ws.Palette);
+  v.ViewMode = ViewIndex;
+  const auto& n = ws.ChannelFileNames;
+  DrawIndex(v, v.IndexKind, ws.IndexAngle, n[static_cast<std::size_t>(a)], n[static_cast<std::size_t>(b)],
+            v.IndexThreshold, ws.Palette, SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}, PaintBox6->Picture());
+  PaintBox6->update();
+  if (v.SceneKind == ScenePgm)
+    SetStatus(PgmStatusPrefix() + ZeroPadded(b, 2) + "_" + ZeroPadded(a, 2));
+  else
+    SetStatus(ChannelStatusText(ws, 4));
+  CopyToScreenBitmap();
+}
+
+void THRPX::OnButton13Click()
+{
+  if (!V().SceneLoaded) return;
+  ScopedHourglass busy;
+  DrawIndexView();
+}
+
+void THRPX::OnPaletteClick(int number)
+{
+  Workspace& ws = ctx_.Ws;
+  V().ViewerPaletteNumber = number;
+  BuildPalette(number, ws.Palette);
+  // The palette bar at the right edge: each entry on two rows.
+  Surface& picture = PaintBox6->Picture();
+  const int w = picture.Width();
+  for (int row = 0; row < 512 && row < picture.Height(); ++row)
+    for (int x = w - 29; x <= w - 20; ++x) picture.SetPixel(x, row, ws.Palette[static_cast<std::size_t>(row / 2)]);
+  PaintBox6->update();
+}
+
+void THRPX::OnButton1Click() { PaintBox6->Invalidate(); }
+
+void THRPX::RedrawView()
+{
+  ViewerState& v = V();
+  if (!v.SceneLoaded) return;
+  ScopedHourglass busy;
+  if (v.ViewMode == ViewComposite)
+    DrawCompositeView();
+  else if (v.ViewMode == ViewIndex)
+    DrawIndexView();
+  else if (v.ViewMode >= 1 && v.ViewMode <= 8)
+    DrawChannelView(v.ViewMode, Lower(v.ViewMode), Upper(v.ViewMode));
+}
+
+void THRPX::Walk(int lineStep, int pixelStep)
+{
+  ViewerState& v = V();
+  if (!v.SceneLoaded) return;
+  const int step = WalkStep(v.ZoomFactor);
+  const int h = PaintBox6->height();
+  if (lineStep > 0) {
+    v.RowOffset += step;
+    const int limit = v.LineCount - h - (v.ZoomFactor >= 5 ? 1 : 0);
+    v.RowOffset = std::max(std::min(v.RowOffset, limit), 0);
+  } else if (lineStep < 0) {
+    v.RowOffset -= step;
+    v.RowOffset = std::max(std::min(v.RowOffset, v.LineCount - 2 * step), 0);
+  }
+  if (pixelStep != 0) {
+    v.ColOffset += pixelStep > 0 ? step : -step;
+    v.ColOffset = std::max(std::min(v.ColOffset, v.PixelsPerLine - 2 * step), 0);
+  }
+  RedrawView();
+}
+
+void THRPX::OnSpinButton1DownClick() { Walk(+1, 0); }
+void THRPX::OnSpinButton1UpClick() { Walk(-1, 0); }
+void THRPX::OnButton12Click() { Walk(0, +1); }
+void THRPX::OnButton10Click() { Walk(0, -1); }
+
+void THRPX::OnSpinEdit20Change() { V().ZoomFactor = SpinEdit(20)->value(); }
+
+void THRPX::OnMaxPixZeilClick()
+{
+  ViewerState& v = V();
+  if (!v.SceneLoaded) return;
+  const int p = v.PixelsPerLine;
+  int zoom = 1;
+  if (p > 666) zoom = 2;
+  if (p > 1332) zoom = 3;
+  if (p > 2664) zoom = 4;
+  if (p > 5328) zoom = 5;
+  if (p > 16056) zoom = 6;
+  v.ZoomFactor = zoom;
+  SpinEdit(20)->setValue(zoom);
+  if (tzeil_ != nullptr) tzeil_->close();
+  tzeil_ = new Tzeil(ctx_, this);
+  tzeil_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(tzeil_, &QObject::destroyed, this, [this] { tzeil_ = nullptr; });
+  tzeil_->show();
+}
+
+void THRPX::OnButton14Click()
+{
+  Workspace& ws = ctx_.Ws;
+  ws.LupeBitmap.Reset();
+  ws.ScreenBitmap.Reset();
+  ws.ViewerBitmap480.Reset();
+  close();
+}
+
+void THRPX::OnPaintBox6MouseMove(int x, int y)
+{
+  const ViewerState& v = ctx_.Ws.Viewer;
+  if (!v.SceneLoaded) return;
+  Panel1->setText(ToQt("X= " + RightAligned(x * v.ZoomFactor + v.ColOffset, 4) + " Y= " +
+                       RightAligned(y * v.ZoomFactor + v.RowOffset, 4)));
+}
+
+}  // namespace velumbra

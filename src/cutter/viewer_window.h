@@ -1,0 +1,87 @@
+#pragma once
+// The scene cutter and viewer: opens a raw scene much larger than the screen,
+// shows channels, composites and an index picture, walks through the scene
+// and cuts channel sets out of it.
+#include <QMainWindow>
+#include <map>
+#include <string>
+
+#include "workspace/app_context.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace velumbra {
+
+class PaintBox;
+class Tzeil;
+struct ViewerState;
+struct Workspace;
+
+class THRPX : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit THRPX(AppContext context, QWidget* parent = nullptr);
+  ~THRPX() override;
+
+  // Handlers, named after their control and event.
+  void OnHRPTCreate();
+  void OnDateiClick();
+  void OnKanalClick(int channel);      // "Kanal1" .. "Kanal7"
+  void OnButton9Click();               // "Kanal" with SpinEdit23 (channels 8..11)
+  void OnSpinEdit23Change();
+  void OnDreikanalClick();
+  void OnButton13Click();              // "NDVI"
+  void OnPaletteClick(int number);     // "Pal0" .. "Pal9"
+  void OnButton1Click();               // "ClearScr"
+  void OnSpinButton1DownClick();
+  void OnSpinButton1UpClick();
+  void OnButton12Click();              // "->"
+  void OnButton10Click();              // "<-"
+  void OnSpinEdit20Change();
+  void OnMaxPixZeilClick();
+  void OnButton14Click();              // "zurück"
+  void OnPaintBox6MouseMove(int x, int y);
+
+  // Redraws what ViewMode says, with the current stretch and palette.
+  void RedrawView();
+
+  // Controls, by the names the program gives them.
+  PaintBox* PaintBox6 = nullptr;
+  QPushButton* Button7 = nullptr;  // status line
+  QLabel* Panel1 = nullptr;        // coordinates under the mouse
+  QSpinBox* SpinEdit(int number) const;
+  QPushButton* Button(const char* objectName) const;
+  QAction* MenuItem(const std::string& latin1Caption) const;
+  Tzeil* MaxPixDialog() const { return tzeil_; }
+
+ private:
+  void BuildControls();
+  void BuildMenu();
+  QSpinBox* MakeSpin(int number, int x, int y, int lo, int hi, int value);
+  QPushButton* MakeButton(const char* name, const char* caption, int x, int y, int w, int h);
+  void Run(void (THRPX::*handler)());
+  ViewerState& V();
+  int Lower(int channel) const;
+  int Upper(int channel) const;
+  void SetStatus(const std::string& latin1);
+  void SetSelectorMax(int max);
+  void ApplyPresets();
+  void ApplySettingsBlock();
+  void CopyToScreenBitmap();
+  void DrawChannelView(int channel, int lower, int upper);
+  void DrawCompositeView();
+  void DrawIndexView();
+  std::string PgmStatusPrefix() const;
+  void Walk(int lineStep, int pixelStep);
+
+  AppContext ctx_;
+  std::map<int, QSpinBox*> spins_;
+  std::map<std::string, QAction*> menuItems_;
+  Tzeil* tzeil_ = nullptr;
+};
+
+}  // namespace velumbra

@@ -1,0 +1,31 @@
+#pragma once
+// Decoding of a TIFF image file directory, for the viewer's TIFF probe and the
+// workbench's TIFF sets.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace velumbra {
+
+// Position 1: entry count as read; entry e (0-based) at 2 + 4e .. 5 + 4e:
+// tag, field type, count, value. Room for every entry within 2000 bytes.
+constexpr int TiffDirectoryMaxEntries = 166;
+using TiffDirectoryTable = std::array<std::uint32_t, 2 + 4 * TiffDirectoryMaxEntries>;
+
+// buffer: the directory's bytes as read from its offset (at most 2000 are
+// looked at; entries beyond the buffer's end are not decoded).
+void ReadDirectoryLittleEndian(const std::uint8_t* buffer, std::size_t length,
+                               TiffDirectoryTable& table);
+void ReadDirectoryBigEndian(const std::uint8_t* buffer, std::size_t length,
+                            TiffDirectoryTable& table);
+
+struct TiffImageTags {
+  std::uint32_t Width = 0;
+  std::uint32_t Height = 0;
+  std::uint32_t Compression = 0;
+  std::uint32_t Photometric = 0;
+};
+// Scans at most the first 63 entries; a later entry with the same tag wins.
+TiffImageTags PickImageTags(const TiffDirectoryTable& table);
+
+}  // namespace velumbra
