@@ -62,15 +62,15 @@ void WalkLine(int x0, int y0, int x1, int y1, F&& visit)
 }
 }  // namespace
 
-QFont ToQFont(const FontSpec& spec)
+QFont ToQFont(const FontSpec& fontSpec)
 {
-  QFont font(QString::fromLatin1(spec.Name.c_str()));
-  if (spec.PixelHeight > 0)
-    font.setPixelSize(spec.PixelHeight);
+  QFont font(QString::fromLatin1(fontSpec.Name.c_str()));
+  if (fontSpec.PixelHeight > 0)
+    font.setPixelSize(fontSpec.PixelHeight);
   else
-    font.setPointSize(std::max(spec.PointSize, 1));
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
+    font.setPointSize(std::max(fontSpec.PointSize, 1));
+  font.setBold(fontSpec.Bold);
+  font.setItalic(fontSpec.Italic);
   // Windows' bitmap fonts are not here; let fontconfig pick the nearest sans.
   font.setStyleHint(QFont::SansSerif);
   return font;

@@ -55,7 +55,7 @@ struct FontSpec {
   TColor Colour = clBlack;
 };
 
-QFont ToQFont(const FontSpec& spec);
+QFont ToQFont(const FontSpec& fontSpec);
 
 class Canvas {
  public:

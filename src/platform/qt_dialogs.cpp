@@ -139,17 +139,17 @@ std::optional<FontSpec> QtDialogs::ChooseFont(const FontSpec& initial)
   bool ok = false;
   const QFont font = QFontDialog::getFont(&ok, ToQFont(initial), Owner());
   if (!ok) return std::nullopt;
-  FontSpec spec = initial;
-  spec.Name = FromQt(font.family());
+  FontSpec fontSpec = initial;
+  fontSpec.Name = FromQt(font.family());
   if (font.pixelSize() > 0) {
-    spec.PixelHeight = font.pixelSize();
+    fontSpec.PixelHeight = font.pixelSize();
   } else {
-    spec.PixelHeight = 0;
-    spec.PointSize = font.pointSize();
+    fontSpec.PixelHeight = 0;
+    fontSpec.PointSize = font.pointSize();
   }
-  spec.Bold = font.bold();
-  spec.Italic = font.italic();
-  return spec;
+  fontSpec.Bold = font.bold();
+  fontSpec.Italic = font.italic();
+  return fontSpec;
 }
 
 bool QtDialogs::PrinterSetup()
