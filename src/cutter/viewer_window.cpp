@@ -7,17 +7,20 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
+#include <ctime>
 
 #include "cutter/maxpix_dialog.h"
 #include "cutter/scene_draw.h"
 #include "cutter/scene_files.h"
 #include "cutter/viewer_settings.h"
+#include "platform/clipboard.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "platform/picture_codecs.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
@@ -112,6 +115,9 @@ void THRPX::BuildControls()
   PaintBox6->move(8, 38);
   PaintBox6->SetBackground(clBtnFace);
   PaintBox6->OnMouseMove = [this](const MouseEvent& e) { OnPaintBox6MouseMove(e.X, e.Y); };
+  PaintBox6->OnMouseDown = [this](const MouseEvent& e) {
+    Guarded(ctx_.Dlg, [this, e] { OnPaintBox6MouseDown(e.X, e.Y); });
+  };
 
   Panel1 = new QLabel(central);
   Panel1->setObjectName("Panel1");
@@ -182,9 +188,11 @@ void THRPX::BuildControls()
   connect(clear, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton1Click); });
   MakeButton("Button18", "Zoom", PanelX + 96, y, 86, 24);
   y += 32;
-  MakeButton("Button15", "480-UG-Set", PanelX, y, 182, 26);
+  auto* ug = MakeButton("Button15", "480-UG-Set", PanelX, y, 182, 26);
+  connect(ug, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton15Click); });
   y += 30;
-  MakeButton("Button6", "480-Foto-Set", PanelX, y, 182, 26);
+  auto* photo = MakeButton("Button6", "480-Foto-Set", PanelX, y, 182, 26);
+  connect(photo, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton6Click); });
   y += 38;
   auto* back = MakeButton("Button14", "zur\xFC" "ck", PanelX, y, 182, 28);
   connect(back, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton14Click); });
@@ -218,6 +226,12 @@ void THRPX::BuildMenu()
     }
   }
   connect(MenuItem("MaxPixZeil"), &QAction::triggered, this, [this] { Run(&THRPX::OnMaxPixZeilClick); });
+  const std::pair<const char*, Cut> cuts[] = {
+      {"TIF-480-Bild", Cut::Tif}, {"PIX-600-Bild", Cut::Pix}, {"600*600 -> Clip", Cut::Clip}};
+  for (auto [item, action] : cuts) {
+    connect(MenuItem(item), &QAction::triggered, this,
+            [this, action = action] { Guarded(ctx_.Dlg, [this, action] { Arm(action); }); });
+  }
   for (int n = 0; n <= 9; ++n) {
     connect(MenuItem("Pal" + std::to_string(n)), &QAction::triggered, this,
             [this, n] { Guarded(ctx_.Dlg, [this, n] { OnPaletteClick(n); }); });
@@ -539,7 +553,6 @@ void THRPX::OnMaxPixZeilClick()
   if (tzeil_ != nullptr) tzeil_->close();
   tzeil_ = new Tzeil(ctx_, this);
   tzeil_->setAttribute(Qt::WA_DeleteOnClose);
-  connect(tzeil_, &QObject::destroyed, this, [this] { tzeil_ = nullptr; });
   tzeil_->show();
 }
 
@@ -554,10 +567,227 @@ void THRPX::OnButton14Click()
 
 void THRPX::OnPaintBox6MouseMove(int x, int y)
 {
-  const ViewerState& v = ctx_.Ws.Viewer;
+  ViewerState& v = V();
   if (!v.SceneLoaded) return;
   Panel1->setText(ToQt("X= " + RightAligned(x * v.ZoomFactor + v.ColOffset, 4) + " Y= " +
                        RightAligned(y * v.ZoomFactor + v.RowOffset, 4)));
+  if (!AnyArmed()) return;
+  // The inverting square: drawn again at the old place it vanishes.
+  DrawBand(v.BandX, v.BandY);
+  DrawBand(x, y);
+  v.BandX = x;
+  v.BandY = y;
+}
+
+bool THRPX::AnyArmed() const
+{
+  const ViewerState& v = ctx_.Ws.Viewer;
+  return v.ArmedUgSet || v.ArmedPhotoSet || v.ArmedTif || v.ArmedPix || v.ArmedClip || v.ArmedExport;
+}
+
+void THRPX::DrawBand(int x, int y)
+{
+  const ViewerState& v = ctx_.Ws.Viewer;
+  const int h = (v.CutSize / 2) / std::max(v.ZoomFactor, 1);
+  Canvas& c = PaintBox6->Draw();
+  c.Brush = BrushStyle::Clear;
+  c.Rectangle(x - h, y - h, x + h, y + h);
+  c.Brush = BrushStyle::Solid;
+}
+
+void THRPX::Arm(Cut action)
+{
+  ViewerState& v = V();
+  if (!v.SceneLoaded) return;
+  CopyToScreenBitmap();
+  // Arming disarms the file cuts; an armed photo set or clip waits for its click.
+  v.ArmedUgSet = v.ArmedTif = v.ArmedPix = false;
+  switch (action) {
+    case Cut::UgSet: v.CutSize = 480; v.ArmedUgSet = true; break;
+    case Cut::Tif: v.CutSize = 480; v.ArmedTif = true; break;
+    case Cut::Pix: v.CutSize = 600; v.ArmedPix = true; break;
+    case Cut::PhotoSet:
+      v.CutSize = 480;
+      v.ArmedPhotoSet = true;
+      v.ZoomFactor = 1;
+      {
+        const QSignalBlocker block(SpinEdit(20));
+        SpinEdit(20)->setValue(1);
+      }
+      break;
+    case Cut::Clip: v.CutSize = 600; v.ArmedClip = true; break;
+  }
+  Canvas& c = PaintBox6->Draw();
+  c.Mode = PenMode::NotXor;
+  c.PenColour = clRed;
+}
+
+bool THRPX::AskName(const std::string& caption, const std::string& prompt, const std::string& what,
+                    std::string& answer)
+{
+  answer = ctx_.Dlg.InputBox(caption, prompt, " ");
+  if (const auto refusal = RefuseTypedName(answer, what)) {
+    ctx_.Dlg.Message(*refusal);
+    return false;
+  }
+  return true;
+}
+
+void THRPX::OnPaintBox6MouseDown(int x, int y)
+{
+  ViewerState& v = V();
+  if (!v.SceneLoaded) return;
+  // However the actions end, even with a failed file, the pen returns to
+  // copy mode and the clean picture comes back.
+  struct Restore {
+    THRPX* viewer;
+    ~Restore()
+    {
+      viewer->PaintBox6->Draw().Mode = PenMode::Copy;
+      viewer->PaintBox6->Draw().Draw(0, 0, viewer->ctx_.Ws.ScreenBitmap);
+    }
+  } restore{this};
+  // Every armed action in this order; each is disarmed before it runs, so a
+  // failure never leaves it armed.
+  if (v.ArmedClip) {
+    v.ArmedClip = false;
+    PerformClip(x, y);
+  }
+  bool cut = false;
+  if (v.ArmedUgSet) {
+    v.ArmedUgSet = false;
+    cut = true;
+    PerformUgSet(x, y);
+  }
+  if (v.ArmedPhotoSet) {
+    v.ArmedPhotoSet = false;
+    cut = true;
+    PerformPhotoSet(x, y);
+  }
+  if (v.ArmedPix) {
+    v.ArmedPix = false;
+    cut = true;
+    PerformFileCut(CutKind::Pix, x, y);
+  }
+  if (v.ArmedTif) {
+    v.ArmedTif = false;
+    cut = true;
+    PerformFileCut(CutKind::Tif, x, y);
+  }
+  if (cut) {
+    v.BandX = 1720;
+    v.BandY = 1720;
+  }
+}
+
+void THRPX::PerformClip(int x, int y)
+{
+  Workspace& ws = ctx_.Ws;
+  const ViewerState& v = ws.Viewer;
+  ws.ClickCol = x * v.ZoomFactor + v.ColOffset;
+  ws.ClickRow = y * v.ZoomFactor + v.RowOffset;
+  // Taken from the clean copy of the picture, without the rubber band.
+  Surface square(600, 600, clWhite);
+  Canvas(square).Draw(300 - x, 300 - y, ws.ScreenBitmap);
+  ctx_.Clip.Clear();
+  ctx_.Clip.SetBitmap(square);
+}
+
+void THRPX::PerformUgSet(int x, int y)
+{
+  Workspace& ws = ctx_.Ws;
+  ViewerState& v = ws.Viewer;
+  const std::string satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
+  std::string date, name;
+  if (!AskName("Eingabe Aufnahmedatum ", "Datum: TT-MM-JJJJ", "Aufnahmedatum", date)) return;
+  if (!AskName("Eingabe Bildname(max.8Zeichen)", "Name:", "Bildname", name)) return;
+  const CutPosition at = CutPositionFor(v, x, y, v.CutSize);
+  v.CutTop = at.Top;
+  v.CutLeft = at.Left;
+
+  const std::string project = ProjectFolder(ws.StartDir, "vb", date, name);
+  files::MakeDirectory(files::Join(ws.StartDir, "Projekte"));
+  files::MakeDirectory(project);
+  for (const char* sub : {"doku", "satbild", "region"}) files::MakeDirectory(files::Join(project, sub));
+  ws.ViewerProjectDir = project;
+
+  // The picture with the cut's name and position, kept as the region's overview.
+  Canvas& c = PaintBox6->Draw();
+  c.Brush = BrushStyle::Solid;
+  c.BrushColour = clWhite;
+  c.TextOut(10, 10, satellite + " " + date + " " + name + " X= " +
+                        RightAligned(x * v.ZoomFactor + v.ColOffset, 4) + " Y= " +
+                        RightAligned(y * v.ZoomFactor + v.RowOffset, 4));
+  DrawBand(x, y);
+  CopyToScreenBitmap();
+  WriteJpeg(files::Join(files::Join(project, "region"), "ug.jpg"), ws.ScreenBitmap);
+
+  CutRequest request;
+  request.OutputName = files::Join(project, name + ".img");
+  request.Kind = CutKind::Img;
+  request.CutTop = v.CutTop;
+  request.CutLeft = v.CutLeft;
+  request.CutSize = v.CutSize;
+  request.ClickX = x;
+  request.ClickY = y;
+  request.Satellite = satellite;
+  request.Date = date;
+  request.Now = std::time(nullptr);
+  ScopedHourglass busy;
+  WriteCutSet(ws, request, &PaintBox6->Picture(), &ws.ViewerBitmap480);
+  PaintBox6->update();
+}
+
+void THRPX::PerformPhotoSet(int x, int y)
+{
+  Workspace& ws = ctx_.Ws;
+  std::string date, place;
+  if (!AskName("Eingabe Aufnahmedatum ", "Datum: TT-MM-JJJJ", "Aufnahmedatum", date)) return;
+  if (!AskName("Eingabe Ortsname(max.8Zeichen)", "Ort:", "Ortsname", place)) return;
+  const std::string project = ProjectFolder(ws.StartDir, "fo", date, place);
+  files::MakeDirectory(files::Join(ws.StartDir, "Projekte"));
+  files::MakeDirectory(project);
+  ws.ViewerProjectDir = project;
+  ScopedHourglass busy;
+  // The colours of the picture as it was when the action was armed: the
+  // rubber band is not part of the photograph.
+  WritePhotoSet(files::Join(project, place + ".img"), ws.ScreenBitmap, x, y);
+  ws.Viewer.SceneLoaded = false;  // the scene must be opened again
+}
+
+void THRPX::PerformFileCut(CutKind kind, int x, int y)
+{
+  Workspace& ws = ctx_.Ws;
+  ViewerState& v = ws.Viewer;
+  FileDialogRequest request;
+  request.Filter = kind == CutKind::Tif ? "IMG|*.img" : "PIX|*.pix";
+  const auto chosen = ctx_.Dlg.SaveFile(request);
+  if (!chosen) return;
+  const std::string satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
+  const std::string date = ctx_.Dlg.InputBox(
+      "Eingabe Aufnahmedatum ", kind == CutKind::Tif ? "Datum: tt.mm.jjjj" : "Datum: TT-MM-JJJJ", " ");
+  const std::string extension = kind == CutKind::Tif ? ".tif" : ".pix";
+  const std::string bare = files::NameOf(*chosen);
+  const bool hasExtension = bare.find('.') != std::string::npos;
+  const std::string output = hasExtension ? chosen->substr(0, chosen->size() - std::min<std::size_t>(4, chosen->size())) + extension
+                                          : *chosen + extension;
+  const CutPosition at = CutPositionFor(v, x, y, v.CutSize);
+  v.CutTop = at.Top;
+  v.CutLeft = at.Left;
+  CutRequest cut;
+  cut.OutputName = output;
+  cut.Kind = kind;
+  cut.CutTop = v.CutTop;
+  cut.CutLeft = v.CutLeft;
+  cut.CutSize = v.CutSize;
+  cut.ClickX = x;
+  cut.ClickY = y;
+  cut.Satellite = satellite;
+  cut.Date = date;
+  cut.Now = std::time(nullptr);
+  ScopedHourglass busy;
+  WriteCutSet(ws, cut, &PaintBox6->Picture(), &ws.ViewerBitmap480);
+  PaintBox6->update();
 }
 
 }  // namespace velumbra

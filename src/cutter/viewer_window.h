@@ -3,9 +3,12 @@
 // shows channels, composites and an index picture, walks through the scene
 // and cuts channel sets out of it.
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <string>
 
+#include "cutter/cut_writer.h"
+#include "cutter/maxpix_dialog.h"
 #include "workspace/app_context.h"
 
 class QAction;
@@ -17,7 +20,6 @@ class QToolButton;
 namespace velumbra {
 
 class PaintBox;
-class Tzeil;
 struct ViewerState;
 struct Workspace;
 
@@ -45,6 +47,13 @@ class THRPX : public QMainWindow {
   void OnMaxPixZeilClick();
   void OnButton14Click();              // "zurück"
   void OnPaintBox6MouseMove(int x, int y);
+  void OnPaintBox6MouseDown(int x, int y);
+
+  // Cut actions: arming, then a click on the picture performs them.
+  enum class Cut { UgSet, PhotoSet, Tif, Pix, Clip };
+  void Arm(Cut action);
+  void OnButton15Click() { Arm(Cut::UgSet); }  // "480-UG-Set"
+  void OnButton6Click() { Arm(Cut::PhotoSet); }  // "480-Foto-Set"
 
   // Redraws what ViewMode says, with the current stretch and palette.
   void RedrawView();
@@ -77,11 +86,19 @@ class THRPX : public QMainWindow {
   void DrawIndexView();
   std::string PgmStatusPrefix() const;
   void Walk(int lineStep, int pixelStep);
+  bool AnyArmed() const;
+  void DrawBand(int x, int y);
+  void PerformClip(int x, int y);
+  void PerformUgSet(int x, int y);
+  void PerformPhotoSet(int x, int y);
+  void PerformFileCut(CutKind kind, int x, int y);
+  bool AskName(const std::string& caption, const std::string& prompt, const std::string& what,
+               std::string& answer);
 
   AppContext ctx_;
   std::map<int, QSpinBox*> spins_;
   std::map<std::string, QAction*> menuItems_;
-  Tzeil* tzeil_ = nullptr;
+  QPointer<Tzeil> tzeil_;  // cleared by Qt when the dialog goes
 };
 
 }  // namespace velumbra

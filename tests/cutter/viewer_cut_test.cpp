@@ -1,0 +1,153 @@
+// Cutting through the viewer window: arming, the rubber band, and a click
+// that writes a whole project folder.
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "cutter/viewer_window.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/paint_box.h"
+#include "platform/picture_codecs.h"
+#include "support/fixtures.h"
+#include "support/recording_printer.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+#include "workspace/workspace.h"
+
+namespace velumbra {
+namespace {
+
+std::uint8_t Pattern(int c, int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3 + c * 11) % 251 + 1); }
+
+class ViewerCutTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    previous_ = files::CurrentDirectory();
+    files::SetCurrentDirectory(dir_.Path());
+    files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", dir_ / "Dini.res");
+    ws_->StartDir = dir_.Path();
+    test::MakeLanSceneOfChannels(dir_.Path(), "golf", 1000, 700, 7, Pattern);
+    viewer_ = std::make_unique<THRPX>(ctx_);
+    dialogs_.AnswerOpen(dir_ / "golf1.lan");
+    viewer_->OnDateiClick();
+    ASSERT_TRUE(ws_->Viewer.SceneLoaded);
+    ASSERT_EQ(ws_->Viewer.ZoomFactor, 2);
+  }
+  void TearDown() override
+  {
+    viewer_.reset();
+    files::SetCurrentDirectory(previous_);
+  }
+
+  void Click(int x, int y) { QTest::mouseClick(viewer_->PaintBox6, Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }
+
+  test::TempDir dir_;
+  std::string previous_;
+  std::unique_ptr<Workspace> ws_ = std::make_unique<Workspace>();
+  test::ScriptedDialogs dialogs_;
+  MemoryClipboard clipboard_;
+  test::RecordingPrinter printer_;
+  AppContext ctx_{*ws_, dialogs_, clipboard_, printer_};
+  std::unique_ptr<THRPX> viewer_;
+};
+
+TEST_F(ViewerCutTest, UgSetWritesTheWholeProjectFolder)
+{
+  const Surface clean = viewer_->PaintBox6->Picture();
+  viewer_->OnButton15Click();
+  EXPECT_TRUE(ws_->Viewer.ArmedUgSet);
+  // The red square follows the mouse and erases itself.
+  viewer_->OnPaintBox6MouseMove(300, 300);
+  viewer_->OnPaintBox6MouseMove(310, 300);
+  const Surface& p = viewer_->PaintBox6->Picture();
+  EXPECT_NE(p.Pixel(310 - 120, 300), clean.Pixel(310 - 120, 300));  // h = 240 / 2
+  EXPECT_EQ(p.Pixel(300 - 120, 250), clean.Pixel(300 - 120, 250));
+
+  dialogs_.AnswerInput("LS8");
+  dialogs_.AnswerInput("04-08-2015");
+  dialogs_.AnswerInput("Golf");
+  Click(200, 150);
+  ASSERT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages()[0];
+  ASSERT_EQ(dialogs_.InputPrompts().size(), 3u);
+  EXPECT_EQ(dialogs_.InputPrompts()[1].first, "Eingabe Aufnahmedatum ");
+  EXPECT_EQ(dialogs_.InputPrompts()[2].second, "Name:");
+
+  const std::string project = dir_ / "Projekte/vb_04-08-2015_Golf";
+  EXPECT_EQ(ws_->ViewerProjectDir, project);
+  for (const char* sub : {"doku", "satbild", "region"}) EXPECT_TRUE(files::IsDirectory(project + "/" + sub)) << sub;
+  const Surface overview = ReadJpeg(project + "/region/ug.jpg");
+  EXPECT_EQ(overview.Width(), 880);
+  for (int k = 1; k <= 7; ++k) {
+    const std::string base = project + "/Golf0" + std::to_string(k);
+    EXPECT_EQ(files::SizeOf(base + ".img").value_or(0), 230400) << k;
+    EXPECT_TRUE(files::IsFile(base + ".doc")) << k;
+  }
+  EXPECT_FALSE(files::Exists(project + "/Golf08.img"));
+  // The cut is centred on the click: lines from 150*2 - 240, pixels from 200*2 - 240.
+  const std::string cut = files::ReadAll(project + "/Golf03.img");
+  for (auto [col, line] : {std::pair{0, 0}, {479, 0}, {17, 333}, {479, 479}})
+    EXPECT_EQ(static_cast<unsigned char>(cut[static_cast<std::size_t>(line) * 480 + col]), Pattern(3, 160 + col, 60 + line));
+  const auto doc = files::ReadLines(project + "/Golf03.doc");
+  ASSERT_EQ(doc.size(), 9u);
+  EXPECT_EQ(doc[0], "satellit: LS8      04-08-2015 KAN3");
+  EXPECT_EQ(doc[6], "or.datei: golf1.lan");
+  EXPECT_EQ(doc[7], "bild-xm :   200");
+
+  EXPECT_FALSE(ws_->Viewer.ArmedUgSet);
+  EXPECT_EQ(ws_->Viewer.BandX, 1720);
+  EXPECT_EQ(viewer_->PaintBox6->Picture(), ws_->ScreenBitmap);
+  EXPECT_EQ(viewer_->PaintBox6->Draw().Mode, PenMode::Copy);
+}
+
+TEST_F(ViewerCutTest, UnusableNamesAreRefusedAndNothingIsWritten)
+{
+  for (const char* name : {"../weg", "", "a/b"}) {
+    viewer_->OnButton15Click();
+    dialogs_.AnswerInput("LS8");
+    dialogs_.AnswerInput("04-08-2015");
+    dialogs_.AnswerInput(std::string(name));
+    Click(200, 150);
+    EXPECT_EQ(dialogs_.Messages().size(), 1u) << name;
+    dialogs_.ClearRecords();
+  }
+  EXPECT_FALSE(files::Exists(dir_ / "Projekte"));
+  EXPECT_FALSE(files::Exists(dir_ / "weg"));
+}
+
+TEST_F(ViewerCutTest, PhotoSetAndClipboardSquare)
+{
+  viewer_->MenuItem("600*600 -> Clip")->trigger();
+  viewer_->OnButton6Click();
+  EXPECT_EQ(ws_->Viewer.ZoomFactor, 1);
+  dialogs_.AnswerInput("01-08-2026");
+  dialogs_.AnswerInput("Hof");
+  Click(400, 300);
+  EXPECT_EQ(ws_->ClickCol, 400);
+  EXPECT_EQ(ws_->ClickRow, 300);
+  ASSERT_TRUE(clipboard_.HasBitmap());
+  EXPECT_EQ(clipboard_.GetBitmap().Width(), 600);
+  EXPECT_EQ(clipboard_.GetBitmap().Pixel(300, 300), ws_->ScreenBitmap.Pixel(400, 300));
+  const std::string folder = dir_ / "Projekte/fo_01-08-2026_Hof";
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(files::SizeOf(folder + "/Hof" + std::to_string(k) + ".img").value_or(0), 230400);
+  EXPECT_FALSE(ws_->Viewer.SceneLoaded);
+}
+
+TEST_F(ViewerCutTest, TifCutWithACancelledDialogWritesNothing)
+{
+  viewer_->MenuItem("TIF-480-Bild")->trigger();
+  dialogs_.AnswerSave(std::nullopt);
+  Click(100, 100);
+  EXPECT_FALSE(ws_->Viewer.ArmedTif);
+  viewer_->MenuItem("TIF-480-Bild")->trigger();
+  dialogs_.AnswerSave(dir_ / "karte.img");
+  dialogs_.AnswerInput("LS8");
+  dialogs_.AnswerInput("04.08.2015");
+  Click(100, 100);
+  EXPECT_TRUE(files::IsFile(dir_ / "karte01.tif"));
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+}  // namespace
+}  // namespace velumbra
