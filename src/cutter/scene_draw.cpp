@@ -1,12 +1,7 @@
 #include "cutter/scene_draw.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -14,7 +9,6 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
-#include "platform/io_error.h"
 #include "workspace/text_format.h"
 #include "workspace/viewer_state.h"
 
@@ -43,64 +37,6 @@ RowGeometry GeometryOf(const ViewerState& v, const SceneWindow& at, int boxWidth
   return g;
 }
 
-// A channel file read by position: one system call per line and no stream
-// buffer in between. Through a buffered stream every line with its skip
-// costs a seek and three reads, which made the drawings three times slower
-// than the reading itself. Opens as BinaryFile::TryOpen does: the name is
-// resolved without regard to case, and a folder does not count as a file.
-class PositionedFile {
- public:
-  static std::optional<PositionedFile> Open(const std::string& fileName)
-  {
-    const std::string native = files::ToNative(files::Resolve(fileName));
-    if (native.empty()) return std::nullopt;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    return PositionedFile(fileName, fd, static_cast<std::int64_t>(info.st_size));
-  }
-  PositionedFile(PositionedFile&& other) noexcept
-      : name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)), size_(other.size_)
-  {
-  }
-  PositionedFile& operator=(PositionedFile&&) = delete;
-  PositionedFile(const PositionedFile&) = delete;
-  PositionedFile& operator=(const PositionedFile&) = delete;
-  ~PositionedFile()
-  {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  std::int64_t Size() const { return size_; }
-
-  // Reads up to count bytes from position; fewer only at the file's end.
-  std::size_t ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t count) const
-  {
-    std::size_t got = 0;
-    while (got < count) {
-      const ssize_t n = ::pread(fd_, buffer + got, count - got, static_cast<off_t>(position) + static_cast<off_t>(got));
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw IoError::FromErrno(name_, errno);
-      }
-      got += static_cast<std::size_t>(n);
-    }
-    return got;
-  }
-
- private:
-  PositionedFile(std::string name, int fd, std::int64_t size) : name_(std::move(name)), fd_(fd), size_(size) {}
-
-  std::string name_;
-  int fd_ = -1;
-  std::int64_t size_ = 0;
-};
-
 // Reads one channel file line by line from the first shown line, skipping
 // Zoom - 1 lines after each. The line buffer reaches beyond the line's end
 // with zeros, so a row that runs past the end reads 0 there, never memory
@@ -110,7 +46,7 @@ class LineReader {
   static std::optional<LineReader> Open(const ViewerState& v, const std::string& fileName,
                                         const SceneWindow& at, const RowGeometry& g)
   {
-    auto file = PositionedFile::Open(fileName);
+    auto file = files::BinaryFile::TryOpen(fileName, files::BinaryFile::Mode::Read);
     if (!file) return std::nullopt;
     return LineReader(v, std::move(*file), at, g);
   }
@@ -134,7 +70,7 @@ class LineReader {
   }
 
  private:
-  LineReader(const ViewerState& v, PositionedFile file, const SceneWindow& at, const RowGeometry& g)
+  LineReader(const ViewerState& v, files::BinaryFile file, const SceneWindow& at, const RowGeometry& g)
       : file_(std::move(file)), tenBit_(v.SampleMode == 2)
   {
     lineBytes_ = tenBit_ ? TenBitLineBytes : std::max(v.PixelsPerLine, 0);
@@ -149,7 +85,7 @@ class LineReader {
     if (tenBit_) pixels_.assign(std::max<std::size_t>(static_cast<std::size_t>(lineBytes_ / 2), reach), 0);
   }
 
-  PositionedFile file_;
+  files::BinaryFile file_;
   bool tenBit_;
   int lineBytes_ = 0;
   std::int64_t size_ = 0;

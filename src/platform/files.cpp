@@ -522,6 +522,29 @@ std::size_t BinaryFile::Read(void* buffer, std::size_t count)
   return got;
 }
 
+std::size_t BinaryFile::ReadAt(std::int64_t position, void* buffer, std::size_t count) const
+{
+  if (file_ == nullptr) throw IoError::FromErrno(path_, EBADF);
+  if (position < 0) throw IoError::FromErrno(path_, EINVAL);
+  // One system call per request, past the stream's buffer: walking through a
+  // scene line by line with seeks in between would otherwise cost a seek and
+  // several reads per line.
+  if (last_ == LastAccess::Write) std::fflush(file_);
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(::fileno(file_), bytes + got, count - got,
+                              static_cast<off_t>(position) + static_cast<off_t>(got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError::FromErrno(path_, errno);
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 void BinaryFile::ReadExact(void* buffer, std::size_t count)
 {
   if (Read(buffer, count) < count) throw IoError(path_, UnexpectedEnd);

@@ -100,6 +100,9 @@ class BinaryFile {
   void Seek(std::int64_t position);
   // Reads up to count bytes; returns how many were read (fewer at the end).
   std::size_t Read(void* buffer, std::size_t count);
+  // Reads up to count bytes from the given position without moving the
+  // file's position; returns how many were read (fewer only at the end).
+  std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count) const;
   // Reads exactly count bytes or throws IoError ("unexpected end").
   void ReadExact(void* buffer, std::size_t count);
   bool AtEnd() const;

@@ -12,7 +12,9 @@
 #include "platform/colour.h"
 #include "platform/surface.h"
 #include "workspace/channel_cube.h"
+#include "workspace/training_data.h"
 #include "workspace/viewer_state.h"
+#include "workspace/workbench_state.h"
 
 namespace velumbra {
 
@@ -94,6 +96,8 @@ struct Workspace {
 
   // --- State that outlives one window, grouped by owner ---
   ViewerState Viewer;
+  WorkbenchState Bench;
+  TrainingData Training;
 };
 
 }  // namespace velumbra

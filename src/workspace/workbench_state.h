@@ -1,0 +1,35 @@
+#pragma once
+// The analysis workbench's state that outlives its window and that other
+// windows read.
+#include <array>
+#include <string>
+
+#include "workspace/channel_cube.h"
+
+namespace velumbra {
+
+struct LimitPair {
+  int Lower = 0;
+  int Upper = 0;
+};
+
+struct ClassFrameRect {
+  int X1 = 0;
+  int X2 = 0;
+  int Y1 = 0;
+  int Y2 = 0;
+};
+
+struct WorkbenchState {
+  bool SetLoaded = false;
+  std::array<LimitPair, 9> StretchLimits{};    // channels 1..8, set on loading
+  std::array<LimitPair, 9> StretchSnapshot{};  // the stretch spin values for the magnifiers
+  std::string SceneTitle;
+  int PaletteNumber = 0;  // 1..13
+  bool ClassFrameOn = false;
+  ClassFrameRect ClassFrame;
+  bool MagnifierPositionMode = false;
+  bool ChildWindowOpened = false;  // a child window was opened since the last activation
+};
+
+}  // namespace velumbra

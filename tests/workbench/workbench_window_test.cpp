@@ -1,0 +1,189 @@
+// The workbench window: creation, loading a set through the open dialog,
+// the views' buttons, the classification frame and the cover panels.
+#include <QAction>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/paint_box.h"
+#include "support/fixtures.h"
+#include "support/recording_printer.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+#include "workbench/workbench_window.h"
+#include "workspace/workspace.h"
+
+namespace velumbra {
+namespace {
+
+std::uint8_t Value(int channel, int x, int y) { return static_cast<std::uint8_t>((x + 2 * y + 9 * channel) % 200 + 20); }
+
+class WorkbenchWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ws_->StartDir = dir_.Path(); }
+
+  Thrpt& Make()
+  {
+    bench_ = std::make_unique<Thrpt>(ctx_);
+    return *bench_;
+  }
+
+  // An eight-channel set "ug01.img".."ug08.img" with descriptions, as cut sets are.
+  void MakeSet()
+  {
+    for (int c = 1; c <= 8; ++c) {
+      const std::string base = dir_ / ("ug0" + std::to_string(c));
+      test::MakeRawImg(base + ".img", 480, 480, [c](int x, int y) { return Value(c, x, y); });
+      files::WriteLines(base + ".doc", {"satellit: LS8      04-08-2015 KAN" + std::to_string(c), "kanal   : 1"});
+    }
+  }
+
+  void Load(Thrpt& bench)
+  {
+    dialogs_.AnswerOpen(dir_ / "ug01.img");
+    bench.OnDateiClick();
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<Workspace> ws_ = std::make_unique<Workspace>();
+  test::ScriptedDialogs dialogs_;
+  MemoryClipboard clipboard_;
+  test::RecordingPrinter printer_;
+  AppContext ctx_{*ws_, dialogs_, clipboard_, printer_};
+  std::unique_ptr<Thrpt> bench_;
+};
+
+TEST_F(WorkbenchWindowTest, CreationSetsStartValuesAndCoversTheGroups)
+{
+  Thrpt& bench = Make();
+  EXPECT_EQ(bench.PaintBox6->width(), 522);
+  EXPECT_EQ(bench.PaintBox6->height(), 480);
+  EXPECT_EQ(bench.PaintBox6->pos(), QPoint(223, 124));
+  EXPECT_EQ(bench.Panel1->text(), "Einen neuen  Satz *.IMG - Bilder laden  ----->");
+  EXPECT_EQ(bench.Panel4->text(), "G");
+  EXPECT_EQ(bench.Panel5->text(), "N");
+  struct Start {
+    int spin, lo, hi, value;
+  };
+  for (const Start& s : {Start{11, 1, 8, 1}, Start{12, 1, 8, 4}, Start{13, 1, 8, 3}, Start{14, 1, 8, 3},
+                         Start{16, 1, 8, 1}, Start{23, 2, 64, 7}, Start{24, 1, 250, 7}, Start{2, 1, 255, 255},
+                         Start{21, 1, 255, 1}, Start{22, 1, 255, 255}}) {
+    ASSERT_NE(bench.SpinEdit(s.spin), nullptr) << s.spin;
+    EXPECT_EQ(bench.SpinEdit(s.spin)->minimum(), s.lo) << s.spin;
+    EXPECT_EQ(bench.SpinEdit(s.spin)->maximum(), s.hi) << s.spin;
+    EXPECT_EQ(bench.SpinEdit(s.spin)->value(), s.value) << s.spin;
+  }
+  for (const char* b : {"Button6", "Button7", "ndvi", "Button8", "Button11", "Button17", "Button13", "Dreikanal",
+                        "Button21", "Button23", "Button28", "Button15", "Button16", "Button19", "Button25",
+                        "Button26", "Button27", "Button22", "Button2", "Kanal1", "Button12", "Button24",
+                        "Button32", "Button1", "Button3", "Button31", "Button14", "Button18", "Button30",
+                        "Button29", "Button35", "Button20"})
+    EXPECT_NE(bench.Button(b), nullptr) << b;
+  for (const char* item : {"HKTein", "Aufgaben", "Pal13", "DGM-Bearbeiten", "KlasKan", "GPS-Aus", "Differenzbild",
+                           "Alle-Auf", "Klass(\xFC" "b)_zu"})
+    EXPECT_NE(bench.MenuItem(item), nullptr) << item;
+  for (int g = 0; g < 5; ++g) EXPECT_TRUE(bench.GroupClosed(g)) << g;
+  EXPECT_NE(bench.findChild<QWidget*>("Pane8"), nullptr);
+  bench.MenuItem("Dreikanal_auf")->trigger();
+  EXPECT_FALSE(bench.GroupClosed(2));
+  EXPECT_EQ(bench.findChild<QWidget*>("Pane8"), nullptr);
+  bench.MenuItem("Alle-Auf")->trigger();
+  bench.MenuItem("Alle-Auf")->trigger();
+  for (int g = 0; g < 5; ++g) EXPECT_FALSE(bench.GroupClosed(g));
+  EXPECT_EQ(ws_->Bench.PaletteNumber, 3);
+  EXPECT_EQ(ws_->ThresholdMaha, 20);
+  EXPECT_DOUBLE_EQ(ws_->Training.QuadFactor, 1.5);
+  EXPECT_EQ(ws_->ClassifyChannels[5], 5);
+}
+
+TEST_F(WorkbenchWindowTest, LoadingShowsTitleLimitsAndChannelOne)
+{
+  MakeSet();
+  Thrpt& bench = Make();
+  bench.OnPAnel5Click();  // automatic limits
+  EXPECT_EQ(bench.Panel5->text(), "S");
+  Load(bench);
+  ASSERT_TRUE(ws_->Bench.SetLoaded);
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(bench.Panel1->text(), "LS8      04-08-2015 Kan= 1");
+  EXPECT_EQ(ws_->ProductTitle, "Kanal=1");
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_GE(ws_->Bench.StretchLimits[static_cast<std::size_t>(k)].Lower, 20) << k;
+    EXPECT_LE(ws_->Bench.StretchLimits[static_cast<std::size_t>(k)].Upper, 219) << k;
+  }
+  EXPECT_EQ(bench.SpinEdit(1)->value(), ws_->Bench.StretchLimits[1].Lower);
+  EXPECT_EQ(bench.SpinEdit(22)->value(), ws_->Bench.StretchLimits[8].Upper);
+  // Channel 1 on screen at image pixel (x, y) = picture point (x, y).
+  EXPECT_EQ(ws_->ChannelCube.At(1, 10, 20), Value(1, 9, 19));
+  EXPECT_EQ(bench.PaintBox6->Picture().Pixel(10, 20), ws_->Palette[Value(1, 9, 19)]);
+  EXPECT_EQ(ws_->ScreenBitmap, bench.PaintBox6->Picture());
+  EXPECT_TRUE(files::IsFile(dir_ / "aufgaben/aufgaben.htm"));
+
+  // "N": every channel 1 / 255.
+  bench.OnPAnel5Click();
+  Load(bench);
+  EXPECT_EQ(bench.SpinEdit(7)->value(), 1);
+  EXPECT_EQ(bench.SpinEdit(8)->value(), 255);
+}
+
+TEST_F(WorkbenchWindowTest, ViewsDoNothingWithoutASet)
+{
+  Thrpt& bench = Make();
+  const Surface before = bench.PaintBox6->Picture();
+  bench.OnChannelClick(1);
+  bench.On3KanClick();
+  bench.OnHistoClick();
+  bench.OnHisxyClick();
+  EXPECT_EQ(bench.PaintBox6->Picture(), before);
+  // A cancelled dialog leaves everything as it was.
+  dialogs_.AnswerOpen(std::nullopt);
+  bench.OnDateiClick();
+  EXPECT_FALSE(ws_->Bench.SetLoaded);
+}
+
+TEST_F(WorkbenchWindowTest, ClassificationFrame)
+{
+  MakeSet();
+  Thrpt& bench = Make();
+  Load(bench);
+  const Surface clean = bench.PaintBox6->Picture();
+  bench.MenuItem("KlassRaEIN")->trigger();
+  bench.OnPaint6MD(100, 120);
+  bench.OnPaint6MM(200, 150);
+  EXPECT_NE(bench.PaintBox6->Picture(), clean);
+  bench.OnPain6MU(200, 150);
+  EXPECT_TRUE(ws_->Bench.ClassFrameOn);
+  EXPECT_EQ(ws_->Bench.ClassFrame.X1, 100);
+  EXPECT_EQ(ws_->Bench.ClassFrame.X2, 200);
+  EXPECT_EQ(ws_->Bench.ClassFrame.Y2, 150);
+  // Released at its start point: the frame is switched off.
+  bench.MenuItem("KlassRaEIN")->trigger();
+  bench.OnPaint6MD(50, 60);
+  bench.OnPain6MU(50, 60);
+  EXPECT_FALSE(ws_->Bench.ClassFrameOn);
+  EXPECT_FALSE(bench.FrameDrawing());
+}
+
+TEST_F(WorkbenchWindowTest, PositionReadOutAndMagnifierSquare)
+{
+  MakeSet();
+  Thrpt& bench = Make();
+  Load(bench);
+  bench.OnPaint6MM(12, 345);
+  EXPECT_EQ(bench.Panel3->text(), "X= 12 Y=345");
+  bench.OnLupePosClick(0);
+  bench.OnPaint6MD(100, 200);
+  EXPECT_EQ(ws_->LupeCol, 84);
+  EXPECT_EQ(ws_->LupeRow, 184);
+  EXPECT_EQ(ws_->ImageScaleShown, 1);
+  EXPECT_EQ(ws_->LupeBitmap.Pixel(5, 5), ws_->ScreenBitmap.Pixel(84, 184));
+  EXPECT_EQ(ws_->Bench.StretchSnapshot[1].Lower, bench.SpinEdit(1)->value());
+  bench.OnGPSein();
+  EXPECT_FALSE(ws_->CoordsOn);  // no geo-reference yet
+}
+
+}  // namespace
+}  // namespace velumbra
