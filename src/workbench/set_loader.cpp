@@ -84,17 +84,25 @@ inline void TransposeBlock8(std::uint64_t (&w)[8])
 void TransposeIntoPlane(const std::uint8_t* rows, std::uint8_t* plane, std::uint8_t flip)
 {
   if constexpr (std::endian::native == std::endian::little) {
-    // Whole 8 x 8 blocks as words: 480 is a multiple of 8.
+    // Whole 8 x 8 blocks as words (480 is a multiple of 8), walked in
+    // squares of 96 x 96 so that the rows written stay in the cache until
+    // they are complete.
+    constexpr int Square = 96;
     const std::uint64_t flipWord = 0x0101010101010101ULL * flip;
-    for (int r0 = 0; r0 < Side; r0 += 8) {
-      for (int c0 = 0; c0 < Side; c0 += 8) {
-        std::uint64_t w[8];
-        for (int i = 0; i < 8; ++i) {
-          std::memcpy(&w[i], rows + static_cast<std::size_t>(r0 + i) * Side + c0, 8);
-          w[i] ^= flipWord;
+    for (int r1 = 0; r1 < Side; r1 += Square) {
+      for (int c1 = 0; c1 < Side; c1 += Square) {
+        for (int r0 = r1; r0 < r1 + Square; r0 += 8) {
+          for (int c0 = c1; c0 < c1 + Square; c0 += 8) {
+            std::uint64_t w[8];
+            for (int i = 0; i < 8; ++i) {
+              std::memcpy(&w[i], rows + static_cast<std::size_t>(r0 + i) * Side + c0, 8);
+              w[i] ^= flipWord;
+            }
+            TransposeBlock8(w);
+            for (int i = 0; i < 8; ++i)
+              std::memcpy(plane + static_cast<std::size_t>(c0 + i) * Side + r0, &w[i], 8);
+          }
         }
-        TransposeBlock8(w);
-        for (int i = 0; i < 8; ++i) std::memcpy(plane + static_cast<std::size_t>(c0 + i) * Side + r0, &w[i], 8);
       }
     }
   } else {

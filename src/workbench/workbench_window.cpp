@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -57,7 +58,7 @@ Thrpt::Thrpt(AppContext context, QWidget* parent) : QMainWindow(parent), ctx_(co
   setFont(font);
   BuildControls();
   BuildMenu();
-  resize(RightColumn + 170, BoxTop + BoxHeight + 90);
+  resize(std::max(RightColumn + 170, bottomRowEnd_ + 8), Groups[4].Top + Groups[4].Height + 70);
   Run([this] { OnHRPTCreate(); });
 }
 
@@ -204,14 +205,16 @@ void Thrpt::BuildControls()
   for (int k = 1; k <= 8; ++k) {
     const int y = 124 + (k - 1) * 60;
     const std::string caption = "Kanal" + std::to_string(k);
-    on(MakeButton(ChannelButtons[k], caption.c_str(), central, RightColumn, y, 57, 57),
-       [this, k] { OnChannelClick(k); });
+    QPushButton* channelButton = MakeButton(ChannelButtons[k], caption.c_str(), central, RightColumn, y, 57, 57);
+    // The square buttons take a smaller face so that "Kanal8" fits.
+    channelButton->setFont(ToQFont(FontSpec{"MS Sans Serif", 8, 12, true}));
+    on(channelButton, [this, k] { OnChannelClick(k); });
     MakeSpin(LimitSpins[k][1], central, RightColumn + 62, y, 1, 255, 255);
     MakeSpin(LimitSpins[k][0], central, RightColumn + 62, y + 30, 1, 255, 1);
   }
 
-  // Bottom row.
-  const int rowY = BoxTop + BoxHeight + 12;
+  // Bottom row, below the picture and the control column.
+  const int rowY = Groups[4].Top + Groups[4].Height + 8;
   Panel3 = new QLabel(QStringLiteral("Xpos / Ypos"), central);
   Panel3->setObjectName("Panel3");
   Panel3->setGeometry(8, rowY, 140, 30);
@@ -228,10 +231,13 @@ void Thrpt::BuildControls()
                            {"Button29", "ClrScrW", 72},       {"Button35", "ClrScr", 64},
                            {"Button20", "Exit", 56}};
   int x = 154;
+  const QFontMetrics metrics(font());
   for (const Bottom& b : bottom) {
-    MakeButton(b.name, b.caption, central, x, rowY, b.width, 30);
-    x += b.width + 4;
+    const int width = std::max(b.width, metrics.horizontalAdvance(QString::fromLatin1(b.caption)) + 16);
+    MakeButton(b.name, b.caption, central, x, rowY, width, 30);
+    x += width + 4;
   }
+  bottomRowEnd_ = x;
   on(Button("Button3"), [this] { OnLupePosClick(0); });
   on(Button("Button31"), [this] { OnLupePosClick(1); });
   on(Button("Button14"), [this] { OnLupePosClick(2); });

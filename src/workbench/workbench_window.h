@@ -97,6 +97,7 @@ class Thrpt : public QMainWindow {
   bool frameArmed_ = false;
   bool frameDrawing_ = false;
   int bandX1_ = 0, bandY1_ = 0, bandX2_ = 0, bandY2_ = 0;
+  int bottomRowEnd_ = 0;
 };
 
 }  // namespace velumbra

@@ -8,6 +8,10 @@
 
 #include "app/start_window.h"
 #include "cutter/viewer_window.h"
+#include "workbench/workbench_window.h"
+#include "support/temp_dir.h"
+#include <QSpinBox>
+#include <QTest>
 #include "platform/paint_box.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -57,6 +61,46 @@ TEST(ScreenshotTest, ViewerWithAComposite)
   }
   QApplication::processEvents();
   EXPECT_TRUE(viewer.grab().save(QString::fromLocal8Bit(shots) + "/viewer.png"));
+  files::SetCurrentDirectory(before);
+}
+
+// With a scene: the viewer cuts a set around the scene's middle and the
+// workbench shows it as a colour-infrared composite (channels 5, 4, 3).
+TEST(ScreenshotTest, WorkbenchWithAComposite)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  const char* scene = std::getenv("VELUMBRA_SHOT_SCENE");
+  if (shots == nullptr || scene == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR or VELUMBRA_SHOT_SCENE not set";
+  const std::string before = files::CurrentDirectory();
+  test::TempDir start;
+  files::SetCurrentDirectory(start.Path());
+  files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", start / "Dini.res");
+  auto workspace = std::make_unique<Workspace>();
+  workspace->StartDir = start.Path();
+  test::ScriptedDialogs dialogs;
+  MemoryClipboard clipboard;
+  test::RecordingPrinter printer;
+  AppContext ctx{*workspace, dialogs, clipboard, printer};
+  {
+    THRPX viewer(ctx);
+    dialogs.AnswerOpen(std::string(scene));
+    viewer.OnDateiClick();
+    viewer.OnButton15Click();
+    for (const char* answer : {"DEMO", "01-08-2026", "Demo"}) dialogs.AnswerInput(std::string(answer));
+    QTest::mouseClick(viewer.PaintBox6, Qt::LeftButton, Qt::NoModifier, QPoint(440, 300));
+  }
+  Thrpt bench(ctx);
+  bench.show();
+  bench.OnPAnel5Click();
+  dialogs.AnswerOpen(start / "Projekte/vb_01-08-2026_Demo/Demo01.img");
+  bench.OnDateiClick();
+  for (int g = 0; g < 5; ++g) bench.OpenGroup(g);
+  bench.SpinEdit(14)->setValue(5);
+  bench.SpinEdit(15)->setValue(4);
+  bench.SpinEdit(16)->setValue(3);
+  bench.On3KanClick();
+  QApplication::processEvents();
+  EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench.png"));
   files::SetCurrentDirectory(before);
 }
 
