@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "workspace/file_helpers.h"
 
 namespace velumbra {
 
@@ -66,11 +67,6 @@ std::string TiffDateTime(std::time_t time);
 std::vector<std::string> WritePhotoSet(const std::string& outputName, const Surface& picture, int clickX,
                                        int clickY);
 std::vector<std::string> PhotoDescriptionLines();
-
-// A name typed by the user that becomes part of a folder or file name:
-// nullopt when it can be used, else the German message that refuses it
-// (empty, a path separator, "..", or a character no file name may hold).
-std::optional<std::string> RefuseTypedName(const std::string& latin1Text, const std::string& what);
 
 // StartDir + "/Projekte/vb_" + date + "_" + name (photo sets: "fo_").
 std::string ProjectFolder(const std::string& startDir, const std::string& prefix, const std::string& date,

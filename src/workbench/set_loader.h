@@ -27,7 +27,10 @@ struct SetLoadOutcome {
 // Names, read-only clearing, title and channel data of the chosen file
 // (the loading steps up to the channel planes). Sets SetLoaded as soon as a
 // channel was attempted. A channel file shorter than its 480 rows throws
-// IoError naming it; channels read before stay.
+// IoError naming it; channels read before stay. An extension other than
+// "IMG"/"img"/"TIF"/"tif" gives kind None and changes nothing but SetDir and
+// SetFileName; a tiled file wider or higher than 480 (or of size 0) is
+// refused with a message and counts no channel file.
 SetLoadOutcome LoadChannelSet(Workspace& ws, const std::string& fileName);
 
 // Histogram of a channel (values 1..255) and the limits its counts give.

@@ -17,6 +17,7 @@
 #include "training/matrix_routines.h"
 #include "workbench/set_loader.h"
 #include "workbench/views.h"
+#include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -415,7 +416,13 @@ void Thrpt::OnDateiClick()
         const std::string satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
         const std::string date = ctx_.Dlg.InputBox("Eingabe Aufnahmedatum ", "Datum: tt-mm-jjjj", " ");
         const std::string name = ctx_.Dlg.InputBox("Eingabe Bildname(max.8Zeichen)", "Name:", " ");
-        WriteTiledProject(ws, satellite, date, name);
+        // Date and name become the project folder's name.
+        const auto refusal = RefuseTypedName(date, "Aufnahmedatum") ? RefuseTypedName(date, "Aufnahmedatum")
+                                                                    : RefuseTypedName(name, "Bildname");
+        if (refusal)
+          ctx_.Dlg.Message(*refusal);
+        else
+          WriteTiledProject(ws, satellite, date, name);
       }
       PaintBox6->Draw().Draw(0, 0, ws.ScreenBitmap);
     } else {

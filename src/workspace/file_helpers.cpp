@@ -1,5 +1,6 @@
 #include "workspace/file_helpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -69,6 +70,20 @@ std::vector<std::string> ListFiles(const std::string& mask)
 bool IsDirectory(const std::string& path)
 {
   return files::IsDirectory(path);
+}
+
+std::optional<std::string> RefuseTypedName(const std::string& latin1Text, const std::string& what)
+{
+  // The field is named in quotes: the names asked for ("Bildname",
+  // "Aufnahmedatum", "Ortsname") do not share one article.
+  const std::string field = "Die Eingabe \"" + what + "\"";
+  if (latin1Text.find_first_not_of(' ') == std::string::npos) return field + " darf nicht leer sein.";
+  const bool forbidden =
+      latin1Text.find_first_of("/\\:*?\"<>|") != std::string::npos || latin1Text.find("..") != std::string::npos ||
+      std::any_of(latin1Text.begin(), latin1Text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (forbidden)
+    return field + " darf keine Schr\xE4gstriche, \"..\" oder Sonderzeichen wie : * ? \" < > | enthalten.";
+  return std::nullopt;
 }
 
 }  // namespace velumbra

@@ -1,6 +1,7 @@
 #pragma once
 // The file helpers every window calls. They report nothing: a missing file
 // or a search without hits simply gives no effect or no names.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,10 @@ std::vector<std::string> ListDirectories(const std::string& mask);
 // no directories, no special entries.
 std::vector<std::string> ListFiles(const std::string& mask);
 bool IsDirectory(const std::string& path);
+
+// A name typed by the user that becomes part of a folder or file name:
+// nullopt when it can be used, else the German message that refuses it
+// (empty, a path separator, "..", or a character no file name may hold).
+std::optional<std::string> RefuseTypedName(const std::string& latin1Text, const std::string& what);
 
 }  // namespace velumbra
