@@ -722,9 +722,17 @@ void THRPX::PerformUgSet(int x, int y)
   CopyToScreenBitmap();
   WriteJpeg(files::Join(files::Join(project, "region"), "ug.jpg"), ws.ScreenBitmap);
 
+  WriteCut(files::Join(project, name + ".img"), CutKind::Img, x, y, satellite, date);
+}
+
+void THRPX::WriteCut(const std::string& output, CutKind kind, int x, int y, const std::string& satellite,
+                     const std::string& date)
+{
+  Workspace& ws = ctx_.Ws;
+  const ViewerState& v = ws.Viewer;
   CutRequest request;
-  request.OutputName = files::Join(project, name + ".img");
-  request.Kind = CutKind::Img;
+  request.OutputName = output;
+  request.Kind = kind;
   request.CutTop = v.CutTop;
   request.CutLeft = v.CutLeft;
   request.CutSize = v.CutSize;
@@ -774,20 +782,7 @@ void THRPX::PerformFileCut(CutKind kind, int x, int y)
   const CutPosition at = CutPositionFor(v, x, y, v.CutSize);
   v.CutTop = at.Top;
   v.CutLeft = at.Left;
-  CutRequest cut;
-  cut.OutputName = output;
-  cut.Kind = kind;
-  cut.CutTop = v.CutTop;
-  cut.CutLeft = v.CutLeft;
-  cut.CutSize = v.CutSize;
-  cut.ClickX = x;
-  cut.ClickY = y;
-  cut.Satellite = satellite;
-  cut.Date = date;
-  cut.Now = std::time(nullptr);
-  ScopedHourglass busy;
-  WriteCutSet(ws, cut, &PaintBox6->Picture(), &ws.ViewerBitmap480);
-  PaintBox6->update();
+  WriteCut(output, kind, x, y, satellite, date);
 }
 
 }  // namespace velumbra

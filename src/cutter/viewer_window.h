@@ -92,6 +92,9 @@ class THRPX : public QMainWindow {
   void PerformUgSet(int x, int y);
   void PerformPhotoSet(int x, int y);
   void PerformFileCut(CutKind kind, int x, int y);
+  // Writes the cut at CutTop/CutLeft, showing it in the picture as it goes.
+  void WriteCut(const std::string& output, CutKind kind, int x, int y, const std::string& satellite,
+                const std::string& date);
   bool AskName(const std::string& caption, const std::string& prompt, const std::string& what,
                std::string& answer);
 

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "cutter/viewer_window.h"
-#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "support/fixtures.h"
-#include "support/recording_printer.h"
-#include "support/scripted_dialogs.h"
+#include "support/test_context.h"
 #include "support/temp_dir.h"
 #include "workbench/workbench_window.h"
 #include "workspace/workspace.h"
@@ -22,15 +20,13 @@ std::uint8_t Scene(int c, int x, int y) { return static_cast<std::uint8_t>((x / 
 TEST(CutAndLoadTest, ASetCutByTheViewerLoadsInTheWorkbench)
 {
   test::TempDir dir;
-  const std::string before = files::CurrentDirectory();
-  files::SetCurrentDirectory(dir.Path());
+  test::CurrentFolder here(dir.Path());
   files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", dir / "Dini.res");
-  auto ws = std::make_unique<Workspace>();
+  test::TestContext app;
+  auto& ws = app.ws_;
+  auto& dialogs = app.dialogs_;
+  AppContext& ctx = app.ctx_;
   ws->StartDir = dir.Path();
-  test::ScriptedDialogs dialogs;
-  MemoryClipboard clipboard;
-  test::RecordingPrinter printer;
-  AppContext ctx{*ws, dialogs, clipboard, printer};
   test::MakeLanSceneOfChannels(dir.Path(), "see", 1200, 900, 8, Scene);
 
   {
@@ -64,7 +60,6 @@ TEST(CutAndLoadTest, ASetCutByTheViewerLoadsInTheWorkbench)
     EXPECT_EQ(ws->ChannelCube.At(3, x, y), Scene(3, left + x - 1, top + y - 1)) << x << "," << y;
   const int v = ws->ChannelCube.At(1, 200, 100);
   EXPECT_EQ(bench.PaintBox6->Picture().Pixel(200, 100), ws->Palette[static_cast<std::size_t>(v)]);
-  files::SetCurrentDirectory(before);
 }
 
 }  // namespace

@@ -13,10 +13,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include "platform/paint_box.h"
-#include "platform/clipboard.h"
 #include "platform/files.h"
-#include "support/recording_printer.h"
-#include "support/scripted_dialogs.h"
+#include "support/test_context.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -26,32 +24,24 @@ TEST(ScreenshotTest, StartWindow)
 {
   const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
   if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
-  const std::string before = files::CurrentDirectory();
-  files::SetCurrentDirectory(VELUMBRA_DATA_DIR);
-  auto workspace = std::make_unique<Workspace>();
-  test::ScriptedDialogs dialogs;
-  MemoryClipboard clipboard;
-  test::RecordingPrinter printer;
-  TForm1 window(AppContext{*workspace, dialogs, clipboard, printer});
+  test::CurrentFolder here(VELUMBRA_DATA_DIR);
+  test::TestContext app;
+  TForm1 window(app.ctx_);
   window.resize(1024, 680);
   window.show();
   window.OnFormPaint();
   QApplication::processEvents();
   EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(shots) + "/start_window.png"));
-  files::SetCurrentDirectory(before);
 }
 
 TEST(ScreenshotTest, ViewerWithAComposite)
 {
   const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
   if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
-  const std::string before = files::CurrentDirectory();
-  files::SetCurrentDirectory(VELUMBRA_DATA_DIR);
-  auto workspace = std::make_unique<Workspace>();
-  test::ScriptedDialogs dialogs;
-  MemoryClipboard clipboard;
-  test::RecordingPrinter printer;
-  THRPX viewer(AppContext{*workspace, dialogs, clipboard, printer});
+  test::CurrentFolder here(VELUMBRA_DATA_DIR);
+  test::TestContext app;
+  auto& dialogs = app.dialogs_;
+  THRPX viewer(app.ctx_);
   viewer.show();
   if (const char* scene = std::getenv("VELUMBRA_SHOT_SCENE")) {
     dialogs.AnswerOpen(std::string(scene));
@@ -61,7 +51,6 @@ TEST(ScreenshotTest, ViewerWithAComposite)
   }
   QApplication::processEvents();
   EXPECT_TRUE(viewer.grab().save(QString::fromLocal8Bit(shots) + "/viewer.png"));
-  files::SetCurrentDirectory(before);
 }
 
 // With a scene: the viewer cuts a set around the scene's middle and the
@@ -71,16 +60,13 @@ TEST(ScreenshotTest, WorkbenchWithAComposite)
   const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
   const char* scene = std::getenv("VELUMBRA_SHOT_SCENE");
   if (shots == nullptr || scene == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR or VELUMBRA_SHOT_SCENE not set";
-  const std::string before = files::CurrentDirectory();
   test::TempDir start;
-  files::SetCurrentDirectory(start.Path());
+  test::CurrentFolder here(start.Path());
   files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", start / "Dini.res");
-  auto workspace = std::make_unique<Workspace>();
-  workspace->StartDir = start.Path();
-  test::ScriptedDialogs dialogs;
-  MemoryClipboard clipboard;
-  test::RecordingPrinter printer;
-  AppContext ctx{*workspace, dialogs, clipboard, printer};
+  test::TestContext app;
+  app.ws_->StartDir = start.Path();
+  auto& dialogs = app.dialogs_;
+  AppContext& ctx = app.ctx_;
   {
     THRPX viewer(ctx);
     dialogs.AnswerOpen(std::string(scene));
@@ -101,7 +87,6 @@ TEST(ScreenshotTest, WorkbenchWithAComposite)
   bench.On3KanClick();
   QApplication::processEvents();
   EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench.png"));
-  files::SetCurrentDirectory(before);
 }
 
 }  // namespace

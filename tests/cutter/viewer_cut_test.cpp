@@ -10,8 +10,8 @@
 #include "platform/paint_box.h"
 #include "platform/picture_codecs.h"
 #include "support/fixtures.h"
-#include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_context.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -20,12 +20,10 @@ namespace {
 
 std::uint8_t Pattern(int c, int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3 + c * 11) % 251 + 1); }
 
-class ViewerCutTest : public ::testing::Test {
+class ViewerCutTest : public ::testing::Test, protected test::TestContext {
  protected:
   void SetUp() override
   {
-    previous_ = files::CurrentDirectory();
-    files::SetCurrentDirectory(dir_.Path());
     files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", dir_ / "Dini.res");
     ws_->StartDir = dir_.Path();
     test::MakeLanSceneOfChannels(dir_.Path(), "golf", 1000, 700, 7, Pattern);
@@ -35,21 +33,11 @@ class ViewerCutTest : public ::testing::Test {
     ASSERT_TRUE(ws_->Viewer.SceneLoaded);
     ASSERT_EQ(ws_->Viewer.ZoomFactor, 2);
   }
-  void TearDown() override
-  {
-    viewer_.reset();
-    files::SetCurrentDirectory(previous_);
-  }
 
   void Click(int x, int y) { QTest::mouseClick(viewer_->PaintBox6, Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }
 
   test::TempDir dir_;
-  std::string previous_;
-  std::unique_ptr<Workspace> ws_ = std::make_unique<Workspace>();
-  test::ScriptedDialogs dialogs_;
-  MemoryClipboard clipboard_;
-  test::RecordingPrinter printer_;
-  AppContext ctx_{*ws_, dialogs_, clipboard_, printer_};
+  test::CurrentFolder here_{dir_.Path()};
   std::unique_ptr<THRPX> viewer_;
 };
 

@@ -13,26 +13,16 @@
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "support/fixtures.h"
-#include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_context.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
 namespace {
 
-class ViewerWindowTest : public ::testing::Test {
+class ViewerWindowTest : public ::testing::Test, protected test::TestContext {
  protected:
-  void SetUp() override
-  {
-    previous_ = files::CurrentDirectory();
-    files::SetCurrentDirectory(dir_.Path());
-  }
-  void TearDown() override
-  {
-    viewer_.reset();
-    files::SetCurrentDirectory(previous_);
-  }
 
   // A viewer created in a folder holding a TIFF template.
   THRPX& MakeViewer()
@@ -57,12 +47,7 @@ class ViewerWindowTest : public ::testing::Test {
   ViewerState& V() { return ws_->Viewer; }
 
   test::TempDir dir_;
-  std::string previous_;
-  std::unique_ptr<Workspace> ws_ = std::make_unique<Workspace>();
-  test::ScriptedDialogs dialogs_;
-  MemoryClipboard clipboard_;
-  test::RecordingPrinter printer_;
-  AppContext ctx_{*ws_, dialogs_, clipboard_, printer_};
+  test::CurrentFolder here_{dir_.Path()};
   std::unique_ptr<THRPX> viewer_;
 };
 

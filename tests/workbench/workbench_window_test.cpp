@@ -10,8 +10,8 @@
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "support/fixtures.h"
-#include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_context.h"
 #include "support/temp_dir.h"
 #include "workbench/workbench_window.h"
 #include "workspace/workspace.h"
@@ -21,7 +21,7 @@ namespace {
 
 std::uint8_t Value(int channel, int x, int y) { return static_cast<std::uint8_t>((x + 2 * y + 9 * channel) % 200 + 20); }
 
-class WorkbenchWindowTest : public ::testing::Test {
+class WorkbenchWindowTest : public ::testing::Test, protected test::TestContext {
  protected:
   void SetUp() override { ws_->StartDir = dir_.Path(); }
 
@@ -48,11 +48,6 @@ class WorkbenchWindowTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<Workspace> ws_ = std::make_unique<Workspace>();
-  test::ScriptedDialogs dialogs_;
-  MemoryClipboard clipboard_;
-  test::RecordingPrinter printer_;
-  AppContext ctx_{*ws_, dialogs_, clipboard_, printer_};
   std::unique_ptr<Thrpt> bench_;
 };
 
