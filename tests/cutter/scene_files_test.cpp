@@ -111,6 +111,25 @@ TEST_F(SceneFilesTest, UnusableTiffsAreRefused)
   }
   Write("garbage1.tif", "II*\0\xFF\xFF\xFF\x7F");
   EXPECT_FALSE((Open("garbage1.tif"), V().SceneLoaded));
+
+  // A directory right behind the header that claims 200 x 200 pixels: the
+  // probe's data offset comes out negative, so the scene is not loaded.
+  std::string noData("II*\0\x08\0\0\0\x04\0", 10);
+  auto entry = [&](int tag, int value) {
+    const char bytes[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), 3, 0, 1, 0, 0, 0,
+                            static_cast<char>(value & 0xFF), static_cast<char>(value >> 8), 0, 0};
+    noData.append(bytes, 12);
+  };
+  entry(256, 200);
+  entry(257, 200);
+  entry(259, 1);
+  entry(262, 1);
+  noData.append(4, '\0');
+  Write("leer1.tif", noData);
+  EXPECT_LT(ProbeTiff(dir_ / "leer1.tif").DataOffset, 0);
+  const auto out = Open("leer1.tif");
+  EXPECT_FALSE(V().SceneLoaded);
+  EXPECT_EQ(out.Message, "TIF-Format nicht m\xF6glich!");
 }
 
 TEST_F(SceneFilesTest, PgmHeaderSkipsCommentLines)
