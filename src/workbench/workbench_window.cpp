@@ -15,6 +15,10 @@
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
 #include "training/matrix_routines.h"
+#include "workbench/channel_choice_dialog.h"
+#include "workbench/classifiers.h"
+#include "workbench/clustering.h"
+#include "workbench/indices.h"
 #include "workbench/set_loader.h"
 #include "workbench/views.h"
 #include "workspace/file_helpers.h"
@@ -167,11 +171,11 @@ void Thrpt::BuildControls()
   MakeSpin(12, group[1], 0, 24, 1, 8, 4);
   MakeSpin(13, group[1], 70, 24, 1, 8, 3);
   on(MakeButton("Button7", "HisXY", group[1], 0, 54, 66, 28), [this] { OnHisxyClick(); });
-  MakeButton("ndvi", "NDVI", group[1], 70, 54, 66, 28);
-  MakeButton("Button8", "CDVI", group[1], 0, 84, 66, 28);
-  MakeButton("Button11", "PVI", group[1], 70, 84, 66, 28);
-  MakeButton("Button17", "A - B", group[1], 0, 114, 66, 28);
-  MakeButton("Button13", "A / B", group[1], 70, 114, 66, 28);
+  on(MakeButton("ndvi", "NDVI", group[1], 70, 54, 66, 28), [this] { OnIndex(IndexKind::Ndvi); });
+  on(MakeButton("Button8", "CDVI", group[1], 0, 84, 66, 28), [this] { OnIndex(IndexKind::Cdvi); });
+  on(MakeButton("Button11", "PVI", group[1], 70, 84, 66, 28), [this] { OnIndex(IndexKind::Pvi); });
+  on(MakeButton("Button17", "A - B", group[1], 0, 114, 66, 28), [this] { OnIndex(IndexKind::Difference); });
+  on(MakeButton("Button13", "A / B", group[1], 70, 114, 66, 28), [this] { OnIndex(IndexKind::Ratio); });
   // DREIKANAL
   on(MakeButton("Dreikanal", "Start", group[2], 0, 24, 136, 30), [this] { On3KanClick(); });
   const char* rgb[3] = {"R", "G", "B"};
@@ -183,9 +187,9 @@ void Thrpt::BuildControls()
   MakeSpin(15, group[2], 46, 80, 1, 8, 2)->setFixedWidth(44);
   MakeSpin(16, group[2], 92, 80, 1, 8, 1)->setFixedWidth(44);
   // KLASS(un)
-  MakeButton("Button21", "Klasse1", group[3], 0, 24, 66, 28);
-  MakeButton("Button23", "Stop", group[3], 70, 24, 66, 28);
-  MakeButton("Button28", "Cluster", group[3], 0, 56, 66, 28);
+  on(MakeButton("Button21", "Klasse1", group[3], 0, 24, 66, 28), [this] { OnKlasse1Click(); });
+  on(MakeButton("Button23", "Stop", group[3], 70, 24, 66, 28), [this] { similarity_.Stop(); });
+  on(MakeButton("Button28", "Cluster", group[3], 0, 56, 66, 28), [this] { OnClusterClick(); });
   MakeSpin(23, group[3], 70, 56, 2, 64, 7);
   auto* radius = new QLabel(QStringLiteral("Rad.="), group[3]);
   radius->setObjectName("Panel2");
@@ -195,10 +199,10 @@ void Thrpt::BuildControls()
   // KLASS(üb)
   MakeButton("Button15", "1.EINGABE", group[4], 0, 24, 136, 26);
   MakeButton("Button16", "2.STATISTIK", group[4], 0, 52, 136, 26);
-  MakeButton("Button19", "Quad", group[4], 0, 80, 66, 26);
-  MakeButton("Button25", "MiDi", group[4], 70, 80, 66, 26);
-  MakeButton("Button26", "Maxlik", group[4], 0, 108, 66, 26);
-  MakeButton("Button27", "Maha", group[4], 70, 108, 66, 26);
+  on(MakeButton("Button19", "Quad", group[4], 0, 80, 66, 26), [this] { OnClassify(Classifier::Quad); });
+  on(MakeButton("Button25", "MiDi", group[4], 70, 80, 66, 26), [this] { OnClassify(Classifier::MiDi); });
+  on(MakeButton("Button26", "Maxlik", group[4], 0, 108, 66, 26), [this] { OnClassify(Classifier::MaxLik); });
+  on(MakeButton("Button27", "Maha", group[4], 70, 108, 66, 26), [this] { OnClassify(Classifier::Maha); });
   MakeButton("Button22", "4.Ergebnisse", group[4], 0, 140, 136, 30);
 
   // Right column: loading and the eight channel buttons with their limits.
@@ -239,6 +243,7 @@ void Thrpt::BuildControls()
     x += width + 4;
   }
   bottomRowEnd_ = x;
+  on(Button("Button30"), [this] { OnNdviFileClick(); });
   on(Button("Button3"), [this] { OnLupePosClick(0); });
   on(Button("Button31"), [this] { OnLupePosClick(1); });
   on(Button("Button14"), [this] { OnLupePosClick(2); });
@@ -274,6 +279,10 @@ void Thrpt::BuildMenu()
     connect(MenuItem(item), &QAction::triggered, this, [this, f] { Run(f); });
   };
   for (int n = 1; n <= 13; ++n) on(("Pal" + std::to_string(n)).c_str(), [this, n] { OnPalClick(n); });
+  on("KlasKan", [this] { OnKlaskan(); });
+  on("IMG0", [this] { OnExtraPlane(0); });
+  on("IMG9", [this] { OnExtraPlane(9); });
+  on("IMGN", [this] { OnIndexFile(); });
   on("KlassRaEIN", [this] { OnKlassrahmen(); });
   on("KlassRaAUS", [this] { KlassrahmenAUS(); });
   on("GPS-Ein", [this] { OnGPSein(); });
@@ -467,6 +476,68 @@ void Thrpt::OnHisxyClick()
   PaintBox6->update();
 }
 
+void Thrpt::OnClassify(Classifier which)
+{
+  ScopedHourglass busy;
+  const std::string title = RunClassifier(ctx_.Ws, which, PaintBox6->Picture());
+  if (!title.empty()) SetPanel1(title);
+  PaintBox6->update();
+}
+
+void Thrpt::OnIndex(IndexKind kind)
+{
+  Workspace& ws = ctx_.Ws;
+  if (!ws.Bench.SetLoaded) return;
+  SetPanel1(ShowIndex(ws, kind, SpinEdit(12)->value(), SpinEdit(13)->value(), PaintBox6->Picture()));
+  PaintBox6->update();
+}
+
+void Thrpt::OnNdviFileClick()
+{
+  ScopedHourglass busy;
+  WriteNdviFile(ctx_.Ws, SpinEdit(12)->value(), SpinEdit(13)->value());
+}
+
+void Thrpt::OnExtraPlane(int plane)
+{
+  if (const auto title = ShowExtraPlane(ctx_.Ws, plane, Panel4->text() == "P", PaintBox6->Picture())) {
+    SetPanel1(*title);
+    PaintBox6->update();
+  }
+}
+
+void Thrpt::OnIndexFile()
+{
+  if (const auto title = ShowIndexFile(ctx_.Ws, Panel4->text() == "P", PaintBox6->Picture())) {
+    SetPanel1(*title);
+    PaintBox6->update();
+  }
+}
+
+void Thrpt::OnClusterClick()
+{
+  ScopedHourglass busy;
+  if (const auto run = RunClustering(ctx_.Ws, SpinEdit(23)->value(), SpinEdit(24)->value(), PaintBox6->Picture())) {
+    SetPanel1(run->Panel1);
+    PaintBox6->update();
+  }
+}
+
+void Thrpt::OnKlasse1Click()
+{
+  if (!ctx_.Ws.Bench.SetLoaded) return;
+  SetPanel1(similarity_.Start(ctx_.Ws, PaintBox6->Picture()));
+  PaintBox6->update();
+}
+
+void Thrpt::OnKlaskan()
+{
+  ctx_.Ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
+  auto* dialog = new TKanwa(ctx_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
 void Thrpt::OnPalClick(int number)
 {
   ChoosePalette(ctx_.Ws, number, PaintBox6->Picture());
@@ -550,6 +621,10 @@ void Thrpt::OnPaint6MD(int x, int y)
     bandX1_ = bandX2_ = x;
     bandY1_ = bandY2_ = y;
     DrawBand();
+  }
+  if (similarity_.Active()) {
+    similarity_.Press(ws, x, y, PaintBox6->Picture());
+    PaintBox6->update();
   }
   if (ws.Bench.MagnifierPositionMode) {
     // The square around the press; kept inside the picture so that the

@@ -9,6 +9,9 @@
 #include <map>
 #include <string>
 
+#include "workbench/classifiers.h"
+#include "workbench/clustering.h"
+#include "workbench/indices.h"
 #include "workspace/app_context.h"
 #include "workspace/workbench_state.h"
 
@@ -47,6 +50,15 @@ class Thrpt : public QMainWindow {
   void On3KanClick();                // "Start"
   void OnHistoClick();
   void OnHisxyClick();
+  // "Quad" (OnMIWEClick), "MiDi" (OnMIDIclick), "Maxlik" (OnMaxLikClick), "Maha" (OnSklalProdClick).
+  void OnClassify(Classifier which);
+  void OnKlaskan();  // "KlasKan": the channel choice dialog
+  void OnIndex(IndexKind kind);  // "NDVI", "CDVI", "PVI", "A - B", "A / B"
+  void OnNdviFileClick();        // "NDVI>IMGN"
+  void OnExtraPlane(int plane);  // "IMG0", "IMG9"
+  void OnIndexFile();            // "IMGN"
+  void OnClusterClick();         // "Cluster"
+  void OnKlasse1Click();         // "Klasse1": similarity fill mode
   void OnPalClick(int number);       // "Pal1" .. "Pal13"
   void OnPAnel4Click();
   void OnPAnel5Click();
@@ -98,6 +110,7 @@ class Thrpt : public QMainWindow {
   bool frameDrawing_ = false;
   int bandX1_ = 0, bandY1_ = 0, bandX2_ = 0, bandY2_ = 0;
   int bottomRowEnd_ = 0;
+  SimilarityFill similarity_;
 };
 
 }  // namespace velumbra

@@ -2,6 +2,7 @@
 // The analysis workbench's state that outlives its window and that other
 // windows read.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "workspace/channel_cube.h"
@@ -28,6 +29,7 @@ struct WorkbenchState {
   int PaletteNumber = 0;  // 1..13
   bool ClassFrameOn = false;
   ClassFrameRect ClassFrame;
+  std::array<std::int32_t, 9> ClassifiedCount{};  // pixels of each class 1..8 in the last classification
   bool MagnifierPositionMode = false;
   bool ChildWindowOpened = false;  // a child window was opened since the last activation
 };

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_context.h"
 #include "support/temp_dir.h"
+#include "workbench/channel_choice_dialog.h"
 #include "workbench/workbench_window.h"
 #include "workspace/workspace.h"
 
@@ -178,6 +179,43 @@ TEST_F(WorkbenchWindowTest, PositionReadOutAndMagnifierSquare)
   EXPECT_EQ(ws_->Bench.StretchSnapshot[1].Lower, bench.SpinEdit(1)->value());
   bench.OnGPSein();
   EXPECT_FALSE(ws_->CoordsOn);  // no geo-reference yet
+}
+
+TEST_F(WorkbenchWindowTest, IndexClusterAndClassifierButtonsDrawTheirProducts)
+{
+  MakeSet();
+  Thrpt& bench = Make();
+  Load(bench);
+  bench.Button("ndvi")->click();
+  EXPECT_EQ(ws_->ShownProduct, 43);
+  EXPECT_NE(ws_->ScreenBitmap, Surface());
+  bench.Button("Button28")->click();
+  EXPECT_EQ(ws_->ShownProduct, 9);
+  EXPECT_EQ(bench.PaintBox6->Picture().Pixel(487, 100), clBlue);
+  // One trained class around the set's values: MiDi paints it.
+  ws_->TrainCountCopy[1] = 10;
+  for (int j = 0; j < 5; ++j) ws_->Training.ClassMean[1][static_cast<std::size_t>(j)] = ws_->ChannelCube.At(j + 1, 5, 5);
+  bench.Button("Button25")->click();
+  EXPECT_TRUE(bench.Panel1->text().contains(" MIDI "));
+  EXPECT_EQ(ws_->ChannelCube.At(ChannelCubeRaster::ClassPlane, 5, 5), 10);
+  EXPECT_EQ(bench.PaintBox6->Picture().Pixel(5, 5), clRed);
+  EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+TEST_F(WorkbenchWindowTest, ChannelChoiceDialogStoresTheFiveChannels)
+{
+  Thrpt& bench = Make();
+  ws_->ClassifyChannels = {0, 2, 3, 4, 5, 7};
+  bench.MenuItem("KlasKan")->trigger();
+  auto* dialog = bench.findChild<TKanwa*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Kanalwahl ");
+  EXPECT_EQ(dialog->SpinEdit[5]->value(), 7);
+  dialog->SpinEdit[1]->setValue(8);
+  dialog->findChild<QPushButton*>("Button1")->click();
+  EXPECT_EQ(ws_->ClassifyChannels[1], 8);
+  EXPECT_EQ(ws_->ClassifyChannels[5], 7);
+  EXPECT_TRUE(ws_->Bench.ChildWindowOpened);
 }
 
 }  // namespace
