@@ -225,6 +225,21 @@ double DotProduct5(const double* a, const double* b)
   return sum;
 }
 
+// ln(det) of class k. A classification asks for it 230400 times per class
+// with the same determinant, so the last value of each class is kept; the
+// result is the same as computing it afresh.
+static double LogOfDeterminant(int k, double det)
+{
+  static std::array<double, 9> lastDet{};
+  static std::array<double, 9> lastLog{};
+  const std::size_t slot = static_cast<std::size_t>(k);
+  if (lastDet[slot] != det || lastDet[slot] == 0.0) {
+    lastDet[slot] = det;
+    lastLog[slot] = std::log(det);
+  }
+  return lastLog[slot];
+}
+
 double MaxLikDiscriminant(const TrainingData& training, int k, const std::array<std::uint8_t, 5>& pixel,
                           const std::array<double, 8>& mean)
 {
@@ -239,7 +254,7 @@ double MaxLikDiscriminant(const TrainingData& training, int k, const std::array<
   if (!std::isfinite(d) || d >= training.MaxLikThreshold) return MaxLikRejected;
   if (!(det > 0.0) || !std::isfinite(det)) return MaxLikRejected;
   static const double lnFifth = std::log(0.2);
-  return 0.5 * d + std::log(det) - lnFifth;
+  return 0.5 * d + LogOfDeterminant(k, det) - lnFifth;
 }
 
 }  // namespace velumbra
