@@ -15,6 +15,7 @@
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
 #include "training/matrix_routines.h"
+#include "training/statistics_window.h"
 #include "workbench/channel_choice_dialog.h"
 #include "workbench/classifiers.h"
 #include "workbench/clustering.h"
@@ -198,7 +199,7 @@ void Thrpt::BuildControls()
   MakeSpin(24, group[3], 70, 90, 1, 250, 7);
   // KLASS(üb)
   MakeButton("Button15", "1.EINGABE", group[4], 0, 24, 136, 26);
-  MakeButton("Button16", "2.STATISTIK", group[4], 0, 52, 136, 26);
+  on(MakeButton("Button16", "2.STATISTIK", group[4], 0, 52, 136, 26), [this] { OnStatistikClick(); });
   on(MakeButton("Button19", "Quad", group[4], 0, 80, 66, 26), [this] { OnClassify(Classifier::Quad); });
   on(MakeButton("Button25", "MiDi", group[4], 70, 80, 66, 26), [this] { OnClassify(Classifier::MiDi); });
   on(MakeButton("Button26", "Maxlik", group[4], 0, 108, 66, 26), [this] { OnClassify(Classifier::MaxLik); });
@@ -528,6 +529,15 @@ void Thrpt::OnKlasse1Click()
   if (!ctx_.Ws.Bench.SetLoaded) return;
   SetPanel1(similarity_.Start(ctx_.Ws, PaintBox6->Picture()));
   PaintBox6->update();
+}
+
+void Thrpt::OnStatistikClick()
+{
+  if (!ctx_.Ws.Bench.SetLoaded) return;
+  ctx_.Ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
+  auto* statistics = new TSTATIS(ctx_, this);
+  statistics->setAttribute(Qt::WA_DeleteOnClose);
+  statistics->show();
 }
 
 void Thrpt::OnKlaskan()

@@ -53,6 +53,7 @@ class Thrpt : public QMainWindow {
   // "Quad" (OnMIWEClick), "MiDi" (OnMIDIclick), "Maxlik" (OnMaxLikClick), "Maha" (OnSklalProdClick).
   void OnClassify(Classifier which);
   void OnKlaskan();  // "KlasKan": the channel choice dialog
+  void OnStatistikClick();  // "2.STATISTIK": the statistics window
   void OnIndex(IndexKind kind);  // "NDVI", "CDVI", "PVI", "A - B", "A / B"
   void OnNdviFileClick();        // "NDVI>IMGN"
   void OnExtraPlane(int plane);  // "IMG0", "IMG9"

@@ -12,6 +12,7 @@
 #include "platform/colour.h"
 #include "platform/surface.h"
 #include "workspace/channel_cube.h"
+#include "workspace/statistics_state.h"
 #include "workspace/training_data.h"
 #include "workspace/viewer_state.h"
 #include "workspace/workbench_state.h"
@@ -98,6 +99,7 @@ struct Workspace {
   ViewerState Viewer;
   WorkbenchState Bench;
   TrainingData Training;
+  StatisticsState Statistics;
 };
 
 }  // namespace velumbra

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_context.h"
 #include "support/temp_dir.h"
+#include "training/statistics_window.h"
 #include "workbench/channel_choice_dialog.h"
 #include "workbench/workbench_window.h"
 #include "workspace/workspace.h"
@@ -200,6 +201,20 @@ TEST_F(WorkbenchWindowTest, IndexClusterAndClassifierButtonsDrawTheirProducts)
   EXPECT_EQ(ws_->ChannelCube.At(ChannelCubeRaster::ClassPlane, 5, 5), 10);
   EXPECT_EQ(bench.PaintBox6->Picture().Pixel(5, 5), clRed);
   EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+TEST_F(WorkbenchWindowTest, StatisticsWindowOpensOnlyWithASet)
+{
+  Thrpt& bench = Make();
+  bench.Button("Button16")->click();
+  EXPECT_EQ(bench.findChild<TSTATIS*>(), nullptr);
+  MakeSet();
+  Load(bench);
+  bench.Button("Button16")->click();
+  auto* statistics = bench.findChild<TSTATIS*>();
+  ASSERT_NE(statistics, nullptr);
+  EXPECT_EQ(statistics->windowTitle(), "Statistik");
+  EXPECT_TRUE(ws_->Bench.ChildWindowOpened);
 }
 
 TEST_F(WorkbenchWindowTest, ChannelChoiceDialogStoresTheFiveChannels)
