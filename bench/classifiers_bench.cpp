@@ -3,7 +3,6 @@
 // the set itself. Each iteration classifies the whole scene.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,20 +11,11 @@
 #include "training/matrix_routines.h"
 #include "workbench/classifiers.h"
 #include "workspace/workspace.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace velumbra;
-
-void EnsureGuiApplication()
-{
-  if (QGuiApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "velumbra_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
 
 // Five channels of gradients with noise on top, never 0; eight classes of 60
 // samples each, taken from eight blocks of the scene.
@@ -34,15 +24,7 @@ std::unique_ptr<Workspace> TrainedSet()
   auto ws = std::make_unique<Workspace>();
   ws->Bench.SetLoaded = true;
   ws->Bench.SceneTitle = "Bench";
-  std::uint32_t noise = 4711;
-  for (int channel = 1; channel <= 8; ++channel)
-    for (int x = 1; x <= 480; ++x)
-      for (int y = 1; y <= 480; ++y) {
-        noise = noise * 1664525u + 1013904223u;
-        const int gradient = (x * (channel + 1) + y * (9 - channel)) / 8;
-        const int texture = static_cast<int>((noise >> 24) % 41) - 20;
-        ws->ChannelCube.At(channel, x, y) = static_cast<std::uint8_t>(1 + (gradient + texture + 512) % 254);
-      }
+  bench::FillTexturedChannels(*ws, 4711u);
   for (int s = 1; s <= 5; ++s) ws->ClassifyChannels[static_cast<std::size_t>(s)] = s;
 
   TrainingData& t = ws->Training;
@@ -72,7 +54,7 @@ std::unique_ptr<Workspace> TrainedSet()
 }
 
 struct ClassifierBench {
-  ClassifierBench() : ws((EnsureGuiApplication(), TrainedSet())), picture(522, 480, clWhite) {}
+  ClassifierBench() : ws((bench::EnsureGuiApplication(), TrainedSet())), picture(522, 480, clWhite) {}
   std::unique_ptr<Workspace> ws;
   Surface picture;
 };

@@ -3,7 +3,6 @@
 // size (522 x 480). Each iteration redraws the whole picture.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,21 +11,11 @@
 #include "workbench/clustering.h"
 #include "workbench/indices.h"
 #include "workspace/workspace.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace velumbra;
-
-// Legend texts need the font machinery of a GUI application.
-void EnsureGuiApplication()
-{
-  if (QGuiApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "velumbra_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
 
 // Smooth gradients with a fine texture on top, never 0, so every channel
 // counts as present and the clustering fills its whole table.
@@ -38,20 +27,12 @@ std::unique_ptr<Workspace> TexturedSet()
   ws->Bench.SetLoaded = true;
   ws->IndexAngle = 45.0f;
   for (int s = 1; s <= 5; ++s) ws->ClassifyChannels[static_cast<std::size_t>(s)] = s;
-  std::uint32_t noise = 12345;
-  for (int channel = 1; channel <= 8; ++channel)
-    for (int x = 1; x <= 480; ++x)
-      for (int y = 1; y <= 480; ++y) {
-        noise = noise * 1664525u + 1013904223u;
-        const int gradient = (x * (channel + 1) + y * (9 - channel)) / 8;
-        const int texture = static_cast<int>((noise >> 24) % 41) - 20;
-        ws->ChannelCube.At(channel, x, y) = static_cast<std::uint8_t>(1 + (gradient + texture + 512) % 254);
-      }
+  bench::FillTexturedChannels(*ws, 12345u);
   return ws;
 }
 
 struct IndexBench {
-  IndexBench() : ws((EnsureGuiApplication(), TexturedSet())), picture(522, 480, clWhite) {}
+  IndexBench() : ws((bench::EnsureGuiApplication(), TexturedSet())), picture(522, 480, clWhite) {}
   std::unique_ptr<Workspace> ws;
   Surface picture;
 };

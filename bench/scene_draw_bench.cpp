@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <initializer_list>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "cutter/demo_scene.h"
 #include "cutter/scene_draw.h"
 #include "cutter/scene_files.h"
@@ -39,13 +39,7 @@ class LargeScene {
   LargeScene()
   {
     // The index picture writes its count as text, which needs fonts.
-    if (QGuiApplication::instance() == nullptr) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      static int argc = 1;
-      static char name[] = "velumbra_bench";
-      static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
-    }
+    velumbra::bench::EnsureGuiApplication();
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     folder_ = dir_.path().toStdString();
     WriteDemoScene(folder_, SceneWidth, SceneHeight);

@@ -3,7 +3,6 @@
 // histogram and scatter. Each view redraws the whole picture per iteration.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -11,21 +10,11 @@
 #include "platform/surface.h"
 #include "workbench/views.h"
 #include "workspace/workspace.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace velumbra;
-
-// Text drawing needs the font machinery of a GUI application.
-void EnsureGuiApplication()
-{
-  if (QGuiApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "velumbra_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
 
 // Eight channels of smooth gradients with a fine texture on top, never 0,
 // so every channel counts as present and histograms spread over most values.
@@ -34,20 +23,12 @@ std::unique_ptr<Workspace> TexturedSet()
   auto ws = std::make_unique<Workspace>();
   ws->Bench.SceneTitle = "Bench";
   ws->Bench.PaletteNumber = 3;
-  std::uint32_t noise = 12345;
-  for (int channel = 1; channel <= 8; ++channel)
-    for (int x = 1; x <= 480; ++x)
-      for (int y = 1; y <= 480; ++y) {
-        noise = noise * 1664525u + 1013904223u;
-        const int gradient = (x * (channel + 1) + y * (9 - channel)) / 8;
-        const int texture = static_cast<int>((noise >> 24) % 41) - 20;
-        ws->ChannelCube.At(channel, x, y) = static_cast<std::uint8_t>(1 + (gradient + texture + 512) % 254);
-      }
+  bench::FillTexturedChannels(*ws, 12345u);
   return ws;
 }
 
 struct ViewBench {
-  ViewBench() : ws((EnsureGuiApplication(), TexturedSet())), picture(522, 480, clWhite)
+  ViewBench() : ws((bench::EnsureGuiApplication(), TexturedSet())), picture(522, 480, clWhite)
   {
     limits.fill(LimitPair{20, 230});
   }

@@ -1,0 +1,31 @@
+#include "bench_support.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+namespace velumbra::bench {
+
+void EnsureGuiApplication()
+{
+  if (QGuiApplication::instance() != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "velumbra_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+void FillTexturedChannels(Workspace& ws, std::uint32_t seed)
+{
+  std::uint32_t noise = seed;
+  for (int channel = 1; channel <= 8; ++channel)
+    for (int x = 1; x <= 480; ++x)
+      for (int y = 1; y <= 480; ++y) {
+        noise = noise * 1664525u + 1013904223u;
+        const int gradient = (x * (channel + 1) + y * (9 - channel)) / 8;
+        const int texture = static_cast<int>((noise >> 24) % 41) - 20;
+        ws.ChannelCube.At(channel, x, y) = static_cast<std::uint8_t>(1 + (gradient + texture + 512) % 254);
+      }
+}
+
+}  // namespace velumbra::bench

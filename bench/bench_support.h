@@ -1,0 +1,18 @@
+#pragma once
+// What the benchmarks share: a GUI application for text drawing, and a set
+// of textured channels in a workspace.
+#include <cstdint>
+#include <memory>
+
+#include "workspace/workspace.h"
+
+namespace velumbra::bench {
+
+// Text drawing needs the font machinery of a GUI application (offscreen).
+void EnsureGuiApplication();
+
+// Channels 1..8 of smooth gradients with a fine texture on top, never 0, so
+// every channel counts as present and histograms spread over most values.
+void FillTexturedChannels(Workspace& ws, std::uint32_t seed);
+
+}  // namespace velumbra::bench
