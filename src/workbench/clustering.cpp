@@ -29,18 +29,6 @@ inline std::int32_t Dot5(const std::int32_t* a, const std::int32_t* b)
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] + a[4] * b[4];
 }
 
-// The workbench window's bold 16-pixel font, which the paint box takes over.
-Canvas PictureCanvas(Surface& picture)
-{
-  Canvas canvas(picture);
-  canvas.Font.PixelHeight = 16;
-  canvas.Font.Bold = true;
-  canvas.Font.Colour = clBlack;
-  canvas.Mode = PenMode::Copy;
-  canvas.Brush = BrushStyle::Solid;
-  return canvas;
-}
-
 // Fills columns left..left+9 of rows top..top+9, clipped to the picture.
 void Square(Surface& picture, int left, int top, TColor colour)
 {

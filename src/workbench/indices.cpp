@@ -59,23 +59,6 @@ constexpr std::array<ScaleLabel, 24> ScaleLabels{{
     {"  0.70", 204}, {"  0.75", 210}, {"  0.80", 216}, {"  0.85", 222}, {"  0.90", 228}, {"  0.95", 234},
 }};
 
-bool ChannelPresent(const Workspace& ws, int channel)
-{
-  return channel >= 1 && channel <= 8 && ws.ChannelCube.PlaneLoaded(channel);
-}
-
-// The workbench window's bold 16-pixel font, which the paint box takes over.
-Canvas PictureCanvas(Surface& picture)
-{
-  Canvas canvas(picture);
-  canvas.Font.PixelHeight = 16;
-  canvas.Font.Bold = true;
-  canvas.Font.Colour = clBlack;
-  canvas.Mode = PenMode::Copy;
-  canvas.Brush = BrushStyle::Solid;
-  return canvas;
-}
-
 // Index value of every pair (a, b) at a * 256 + b.
 using IndexTable = std::vector<std::uint8_t>;
 IndexTable BuildIndexTable(IndexKind kind, float indexAngle)

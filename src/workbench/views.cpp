@@ -26,11 +26,6 @@ constexpr int AxisRow = 460;    // the x axis of histogram and scatter
 
 bool IsChannel(int channel) { return channel >= 1 && channel <= 8; }
 
-bool ChannelPresent(const Workspace& ws, int channel)
-{
-  return IsChannel(channel) && ws.ChannelCube.PlaneLoaded(channel);
-}
-
 // The picture's font: the workbench window's bold 16-pixel font, which the
 // paint box takes over from its window.
 FontSpec PictureFont()
@@ -40,13 +35,6 @@ FontSpec PictureFont()
   font.Bold = true;
   font.Colour = clBlack;
   return font;
-}
-
-Canvas PictureCanvas(Surface& picture)
-{
-  Canvas canvas(picture);
-  canvas.Font = PictureFont();
-  return canvas;
 }
 
 // Pen and brush in one colour, as the legends are written.
@@ -111,6 +99,18 @@ ChannelColours HistogramColours(int channel)
 }
 
 }  // namespace
+
+bool ChannelPresent(const Workspace& ws, int channel)
+{
+  return IsChannel(channel) && ws.ChannelCube.PlaneLoaded(channel);
+}
+
+Canvas PictureCanvas(Surface& picture)
+{
+  Canvas canvas(picture);
+  canvas.Font = PictureFont();
+  return canvas;
+}
 
 void ClearLegendStrip(Surface& picture)
 {

@@ -7,12 +7,19 @@
 #include <array>
 #include <string>
 
+#include "platform/canvas.h"
 #include "platform/surface.h"
 #include "workspace/workbench_state.h"
 
 namespace velumbra {
 
 struct Workspace;
+
+// A channel 1..8 counts as present when its pixel (1, 1) is not 0.
+bool ChannelPresent(const Workspace& ws, int channel);
+// A canvas on the picture with the workbench window's bold 16-pixel font,
+// which the paint box takes over from its window.
+Canvas PictureCanvas(Surface& picture);
 
 void ClearLegendStrip(Surface& picture);
 // Palette[y div 2] in the 10 columns from width - 29, rows 0..lastRow.
