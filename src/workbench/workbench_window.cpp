@@ -20,6 +20,8 @@
 #include "workbench/classifiers.h"
 #include "workbench/clustering.h"
 #include "workbench/indices.h"
+#include "workbench/pca_dialog.h"
+#include "workbench/principal_components.h"
 #include "workbench/set_loader.h"
 #include "workbench/views.h"
 #include "workspace/file_helpers.h"
@@ -245,6 +247,7 @@ void Thrpt::BuildControls()
   }
   bottomRowEnd_ = x;
   on(Button("Button30"), [this] { OnNdviFileClick(); });
+  on(Button("Button24"), [this] { OnHaKoTransClick(); });
   on(Button("Button3"), [this] { OnLupePosClick(0); });
   on(Button("Button31"), [this] { OnLupePosClick(1); });
   on(Button("Button14"), [this] { OnLupePosClick(2); });
@@ -281,6 +284,8 @@ void Thrpt::BuildMenu()
   };
   for (int n = 1; n <= 13; ++n) on(("Pal" + std::to_string(n)).c_str(), [this, n] { OnPalClick(n); });
   on("KlasKan", [this] { OnKlaskan(); });
+  on("HakoTrans", [this] { OnHaKoTransClick(); });
+  on("HKTein", [this] { OnHKTeinClick(); });
   on("IMG0", [this] { OnExtraPlane(0); });
   on("IMG9", [this] { OnExtraPlane(9); });
   on("IMGN", [this] { OnIndexFile(); });
@@ -538,6 +543,27 @@ void Thrpt::OnStatistikClick()
   auto* statistics = new TSTATIS(ctx_, this);
   statistics->setAttribute(Qt::WA_DeleteOnClose);
   statistics->show();
+}
+
+void Thrpt::OnHaKoTransClick()
+{
+  Workspace& ws = ctx_.Ws;
+  if (!ws.Bench.SetLoaded) return;
+  ScopedHourglass busy;
+  const PcaResult result = RunPrincipalComponents(ws, ctx_.Print, SpinLimits());
+  // The transform works on the files; say when it could not run.
+  if (result.Status == PcaStatus::WrongExtension)
+    ctx_.Dlg.Message("Die Hauptkomponenten brauchen einen IMG-Satz.");
+  else if (result.Status == PcaStatus::InputMissing)
+    ctx_.Dlg.Message(result.MissingInput + " fehlt: keine Hauptkomponenten berechnet.");
+}
+
+void Thrpt::OnHKTeinClick()
+{
+  ctx_.Ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
+  auto* dialog = new THKTeingabe(ctx_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
 }
 
 void Thrpt::OnKlaskan()

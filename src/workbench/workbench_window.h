@@ -54,6 +54,8 @@ class Thrpt : public QMainWindow {
   void OnClassify(Classifier which);
   void OnKlaskan();  // "KlasKan": the channel choice dialog
   void OnStatistikClick();  // "2.STATISTIK": the statistics window
+  void OnHaKoTransClick();  // "HaKoTrans": the principal-component transform
+  void OnHKTeinClick();     // "HKTein": its options
   void OnIndex(IndexKind kind);  // "NDVI", "CDVI", "PVI", "A - B", "A / B"
   void OnNdviFileClick();        // "NDVI>IMGN"
   void OnExtraPlane(int plane);  // "IMG0", "IMG9"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colour.h"
 #include "workspace/channel_cube.h"
 
 namespace velumbra {
@@ -21,6 +22,9 @@ struct ClassFrameRect {
   int Y2 = 0;
 };
 
+// Options of the principal-component transform ("HKTeingabe").
+struct PcaOptions { bool Stretch = false; bool Print = false; int Scale = 3; };
+
 struct WorkbenchState {
   bool SetLoaded = false;
   std::array<LimitPair, 9> StretchLimits{};    // channels 1..8, set on loading
@@ -32,6 +36,8 @@ struct WorkbenchState {
   std::array<std::int32_t, 9> ClassifiedCount{};  // pixels of each class 1..8 in the last classification
   bool MagnifierPositionMode = false;
   bool ChildWindowOpened = false;  // a child window was opened since the last activation
+  PcaOptions Pca;
+  std::array<TColor, 17> LegendColors{};  // results legend: 1..8 classes, 9..16 marking objects
 };
 
 }  // namespace velumbra

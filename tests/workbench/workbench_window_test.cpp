@@ -217,6 +217,18 @@ TEST_F(WorkbenchWindowTest, StatisticsWindowOpensOnlyWithASet)
   EXPECT_TRUE(ws_->Bench.ChildWindowOpened);
 }
 
+TEST_F(WorkbenchWindowTest, HaKoTransWritesTheComponentSet)
+{
+  MakeSet();
+  Thrpt& bench = Make();
+  Load(bench);
+  bench.Button("Button24")->click();
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  int written = 0;
+  for (const auto& entry : files::List(dir_ / "HK*.img")) written += entry.Directory ? 0 : 1;
+  EXPECT_EQ(written, 7);
+}
+
 TEST_F(WorkbenchWindowTest, ChannelChoiceDialogStoresTheFiveChannels)
 {
   Thrpt& bench = Make();
