@@ -15,6 +15,7 @@
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
 #include "training/matrix_routines.h"
+#include "training/results_window.h"
 #include "training/statistics_window.h"
 #include "workbench/channel_choice_dialog.h"
 #include "workbench/classifiers.h"
@@ -206,7 +207,7 @@ void Thrpt::BuildControls()
   on(MakeButton("Button25", "MiDi", group[4], 70, 80, 66, 26), [this] { OnClassify(Classifier::MiDi); });
   on(MakeButton("Button26", "Maxlik", group[4], 0, 108, 66, 26), [this] { OnClassify(Classifier::MaxLik); });
   on(MakeButton("Button27", "Maha", group[4], 70, 108, 66, 26), [this] { OnClassify(Classifier::Maha); });
-  MakeButton("Button22", "4.Ergebnisse", group[4], 0, 140, 136, 30);
+  on(MakeButton("Button22", "4.Ergebnisse", group[4], 0, 140, 136, 30), [this] { OnErgebnisseClick(); });
 
   // Right column: loading and the eight channel buttons with their limits.
   on(MakeButton("Button2", "Datei laden", central, RightColumn, 80, 150, 34), [this] { OnDateiClick(); });
@@ -285,6 +286,7 @@ void Thrpt::BuildMenu()
   for (int n = 1; n <= 13; ++n) on(("Pal" + std::to_string(n)).c_str(), [this, n] { OnPalClick(n); });
   on("KlasKan", [this] { OnKlaskan(); });
   on("HakoTrans", [this] { OnHaKoTransClick(); });
+  on("Differenzbild", [this] { OnDifferenzbild(); });
   on("HKTein", [this] { OnHKTeinClick(); });
   on("IMG0", [this] { OnExtraPlane(0); });
   on("IMG9", [this] { OnExtraPlane(9); });
@@ -556,6 +558,42 @@ void Thrpt::OnHaKoTransClick()
     ctx_.Dlg.Message("Die Hauptkomponenten brauchen einen IMG-Satz.");
   else if (result.Status == PcaStatus::InputMissing)
     ctx_.Dlg.Message(result.MissingInput + " fehlt: keine Hauptkomponenten berechnet.");
+}
+
+void Thrpt::OnDifferenzbild()
+{
+  Workspace& ws = ctx_.Ws;
+  ctx_.Dlg.Message(DifferenceIntroMessage());
+  FileDialogRequest request;
+  request.Filter = "IMG|*.img";
+  const auto first = ctx_.Dlg.OpenFile(request);
+  if (!first) return;
+  const auto second = ctx_.Dlg.OpenFile(request);
+  if (!second) return;
+  const bool asProject = ctx_.Dlg.Question("Als Projekt anlegen?");
+  PaintBox6->Draw().Draw(0, 0, ws.ScreenBitmap);
+  if (!asProject) return;
+  DifferenceRequest difference;
+  difference.FirstScene1 = *first;
+  difference.FirstScene2 = *second;
+  difference.Satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
+  difference.Dates = ctx_.Dlg.InputBox("Eingabe Aufnahmedaten ", "Daten: mmjj--mmjj", " ");
+  difference.Name = ctx_.Dlg.InputBox("Eingabe Bildname(max.8Zeichen)", "Name:", " ");
+  ScopedHourglass busy;
+  const DifferenceOutcome outcome = WriteDifferencePicture(ws, difference);
+  if (!outcome.Refusal.empty()) ctx_.Dlg.Message(outcome.Refusal);
+  PaintBox6->Draw().Draw(0, 0, ws.ScreenBitmap);
+}
+
+void Thrpt::OnErgebnisseClick()
+{
+  Workspace& ws = ctx_.Ws;
+  if (!ws.Bench.SetLoaded || results_) return;
+  ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
+  results_ = new Tergeb(ctx_, this);
+  results_->setAttribute(Qt::WA_DeleteOnClose);
+  results_->show();
+  ws.ScreenBitmap = PaintBox6->Picture();
 }
 
 void Thrpt::OnHKTeinClick()

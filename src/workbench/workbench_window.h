@@ -56,6 +56,8 @@ class Thrpt : public QMainWindow {
   void OnStatistikClick();  // "2.STATISTIK": the statistics window
   void OnHaKoTransClick();  // "HaKoTrans": the principal-component transform
   void OnHKTeinClick();     // "HKTein": its options
+  void OnDifferenzbild();   // "Differenzbild": the difference of two scenes' sets
+  void OnErgebnisseClick(); // "4.Ergebnisse": the results window, one at a time
   void OnIndex(IndexKind kind);  // "NDVI", "CDVI", "PVI", "A - B", "A / B"
   void OnNdviFileClick();        // "NDVI>IMGN"
   void OnExtraPlane(int plane);  // "IMG0", "IMG9"
@@ -114,6 +116,7 @@ class Thrpt : public QMainWindow {
   int bandX1_ = 0, bandY1_ = 0, bandX2_ = 0, bandY2_ = 0;
   int bottomRowEnd_ = 0;
   SimilarityFill similarity_;
+  QPointer<QWidget> results_;  // the open results window
 };
 
 }  // namespace velumbra

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_context.h"
 #include "support/temp_dir.h"
+#include "training/results_window.h"
 #include "training/statistics_window.h"
 #include "workbench/channel_choice_dialog.h"
 #include "workbench/workbench_window.h"
@@ -227,6 +228,38 @@ TEST_F(WorkbenchWindowTest, HaKoTransWritesTheComponentSet)
   int written = 0;
   for (const auto& entry : files::List(dir_ / "HK*.img")) written += entry.Directory ? 0 : 1;
   EXPECT_EQ(written, 7);
+}
+
+TEST_F(WorkbenchWindowTest, DifferencePictureOfTwoScenes)
+{
+  MakeSet();
+  Thrpt& bench = Make();
+  Load(bench);
+  dialogs_.AnswerOpen(dir_ / "ug01.img");
+  dialogs_.AnswerOpen(dir_ / "ug01.img");
+  dialogs_.AnswerQuestion(true);
+  for (const char* answer : {"LS8", "0815--0816", "Diff"}) dialogs_.AnswerInput(std::string(answer));
+  bench.MenuItem("Differenzbild")->trigger();
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);  // the introduction only
+  const std::string out = dir_ / "Projekte/vb_0815--0816_Diff/Diff01.img";
+  ASSERT_TRUE(files::IsFile(out));
+  const std::string bytes = files::ReadAll(out);
+  EXPECT_EQ(bytes.size(), 230400u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1000]), 128);  // the same scene twice
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+TEST_F(WorkbenchWindowTest, ResultsWindowOpensOnceWithASet)
+{
+  Thrpt& bench = Make();
+  bench.Button("Button22")->click();
+  EXPECT_EQ(bench.findChild<Tergeb*>(), nullptr);
+  MakeSet();
+  Load(bench);
+  bench.Button("Button22")->click();
+  bench.Button("Button22")->click();
+  EXPECT_EQ(bench.findChildren<Tergeb*>().size(), 1);
+  EXPECT_EQ(bench.findChild<Tergeb*>()->windowTitle(), "Ergebnisse");
 }
 
 TEST_F(WorkbenchWindowTest, ChannelChoiceDialogStoresTheFiveChannels)
