@@ -366,6 +366,104 @@ TEST_F(PrincipalComponentsTest, NoPrintOptionNoDocument)
 
 // --- The Jacobi method on its own ---
 
+// An eigen solver of its own for the cross-check: cyclic Jacobi rotations
+// until the off-diagonal part vanishes to machine precision.
+void ReferenceEigen(PcaMatrix a, PcaVector& values, PcaMatrix& vectors)
+{
+  constexpr std::size_t n = PcaChannels;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) vectors[i][j] = i == j ? 1.0 : 0.0;
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    double off = 0.0, all = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) {
+        all += a[i][j] * a[i][j];
+        if (i != j) off += a[i][j] * a[i][j];
+      }
+    if (off <= 1e-30 * all) break;
+    for (std::size_t p = 0; p < n; ++p)
+      for (std::size_t q = p + 1; q < n; ++q) {
+        if (a[p][q] == 0.0) continue;
+        const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+        const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        const double c = 1.0 / std::sqrt(t * t + 1.0), sn = t * c;
+        for (std::size_t k = 0; k < n; ++k) {  // columns p and q
+          const double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - sn * akq;
+          a[k][q] = sn * akp + c * akq;
+        }
+        for (std::size_t k = 0; k < n; ++k) {  // rows p and q
+          const double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - sn * aqk;
+          a[q][k] = sn * apk + c * aqk;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+          const double vkp = vectors[k][p], vkq = vectors[k][q];
+          vectors[k][p] = c * vkp - sn * vkq;
+          vectors[k][q] = sn * vkp + c * vkq;
+        }
+      }
+  }
+  for (std::size_t i = 0; i < n; ++i) values[i] = a[i][i];
+}
+
+TEST_F(PrincipalComponentsTest, AgreesWithAnIndependentEigenSolverOnCorrelatedChannels)
+{
+  // Seven channels mixing three smooth patterns with different weights,
+  // plus a little texture: correlated, with distinct eigenvalues.
+  auto pattern = [](int which, int x, int y) {
+    switch (which) {
+      case 0: return std::sin(x / 37.0) * 30.0;
+      case 1: return std::cos(y / 23.0) * 20.0;
+      default: return ((x * 7 + y * 13) % 11 - 5) * 2.0;
+    }
+  };
+  const double weights[7][3] = {{1.0, 0.2, 0.1}, {0.9, 0.4, 0.3}, {0.8, 0.6, 0.2}, {0.3, 1.0, 0.5},
+                                {0.1, 0.8, 0.9}, {0.5, 0.5, 1.0}, {0.7, 0.1, 0.6}};
+  WriteSet([&](int k, int x, int y) {
+    double v = 120.0;
+    for (int w = 0; w < 3; ++w) v += weights[k - 1][w] * pattern(w, x, y);
+    return static_cast<std::uint8_t>(std::lround(v));
+  });
+  const PcaResult r = Run();
+  ASSERT_EQ(r.Status, PcaStatus::Done);
+
+  // The covariance, computed here over the files.
+  std::array<std::string, 7> data;
+  for (int k = 1; k <= 7; ++k) data[static_cast<std::size_t>(k - 1)] = files::ReadAll(dir_ / ("scene" + std::to_string(k) + ".img"));
+  PcaVector mean{};
+  PcaMatrix covariance{};
+  const double count = 230400.0;
+  for (std::size_t i = 0; i < 7; ++i) {
+    double sum = 0;
+    for (unsigned char c : data[i]) sum += c;
+    mean[i] = sum / count;
+  }
+  for (std::size_t i = 0; i < 7; ++i)
+    for (std::size_t j = 0; j < 7; ++j) {
+      double sum = 0;
+      for (std::size_t p = 0; p < 230400; ++p)
+        sum += (static_cast<unsigned char>(data[i][p]) - mean[i]) * (static_cast<unsigned char>(data[j][p]) - mean[j]);
+      covariance[i][j] = sum / count;
+      EXPECT_NEAR(r.Covariance[i][j], covariance[i][j], 1e-6 * std::fabs(covariance[i][i] + 1.0)) << i << "," << j;
+    }
+
+  PcaVector values{};
+  PcaMatrix vectors{};
+  ReferenceEigen(covariance, values, vectors);
+  std::array<std::size_t, 7> order{0, 1, 2, 3, 4, 5, 6};
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+  const double largest = values[order[0]];
+  for (std::size_t c = 0; c < 7; ++c) {
+    EXPECT_NEAR(r.Eigenvalues[c], values[order[c]], 1e-6 * largest) << "eigenvalue " << c;
+    // Eigenvectors agree up to their sign where the eigenvalue stands apart.
+    if (values[order[c]] < 1e-3 * largest) continue;
+    double dot = 0;
+    for (std::size_t k = 0; k < 7; ++k) dot += r.Eigenvectors[k][c] * vectors[k][order[c]];
+    EXPECT_NEAR(std::fabs(dot), 1.0, 1e-6) << "eigenvector " << c;
+  }
+}
+
 TEST(PrincipalComponentsJacobiTest, DiagonalisesSymmetricMatrices)
 {
   struct Case {
