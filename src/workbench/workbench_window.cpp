@@ -17,6 +17,7 @@
 #include "training/matrix_routines.h"
 #include "training/results_window.h"
 #include "training/statistics_window.h"
+#include "training/training_window.h"
 #include "workbench/channel_choice_dialog.h"
 #include "workbench/classifiers.h"
 #include "workbench/clustering.h"
@@ -201,7 +202,7 @@ void Thrpt::BuildControls()
   radius->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   MakeSpin(24, group[3], 70, 90, 1, 250, 7);
   // KLASS(üb)
-  MakeButton("Button15", "1.EINGABE", group[4], 0, 24, 136, 26);
+  on(MakeButton("Button15", "1.EINGABE", group[4], 0, 24, 136, 26), [this] { OnEingabeClick(); });
   on(MakeButton("Button16", "2.STATISTIK", group[4], 0, 52, 136, 26), [this] { OnStatistikClick(); });
   on(MakeButton("Button19", "Quad", group[4], 0, 80, 66, 26), [this] { OnClassify(Classifier::Quad); });
   on(MakeButton("Button25", "MiDi", group[4], 70, 80, 66, 26), [this] { OnClassify(Classifier::MiDi); });
@@ -536,6 +537,15 @@ void Thrpt::OnKlasse1Click()
   if (!ctx_.Ws.Bench.SetLoaded) return;
   SetPanel1(similarity_.Start(ctx_.Ws, PaintBox6->Picture()));
   PaintBox6->update();
+}
+
+void Thrpt::OnEingabeClick()
+{
+  if (!ctx_.Ws.Bench.SetLoaded) return;
+  ctx_.Ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
+  auto* input = new TZOOMER(ctx_, this);
+  input->setAttribute(Qt::WA_DeleteOnClose);
+  input->show();
 }
 
 void Thrpt::OnStatistikClick()

@@ -53,6 +53,7 @@ class Thrpt : public QMainWindow {
   // "Quad" (OnMIWEClick), "MiDi" (OnMIDIclick), "Maxlik" (OnMaxLikClick), "Maha" (OnSklalProdClick).
   void OnClassify(Classifier which);
   void OnKlaskan();  // "KlasKan": the channel choice dialog
+  void OnEingabeClick();    // "1.EINGABE": the training and marking input
   void OnStatistikClick();  // "2.STATISTIK": the statistics window
   void OnHaKoTransClick();  // "HaKoTrans": the principal-component transform
   void OnHKTeinClick();     // "HKTein": its options
