@@ -3,6 +3,8 @@
 // the set itself. Each iteration classifies the whole scene.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -75,6 +77,59 @@ void BM_Classifier(benchmark::State& state)
   state.counters["classified"] = classified;
 }
 BENCHMARK(BM_Classifier)
+    ->ArgName("Quad_MiDi_MaxLik_Maha")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The floor: the same decisions as a plain loop, nothing painted, no class
+// plane, no counts: the five values of each pixel against the eight classes.
+void BM_ClassifierFloor(benchmark::State& state)
+{
+  ClassifierBench& b = Bench();
+  Workspace& ws = *b.ws;
+  const auto which = static_cast<Classifier>(state.range(0));
+  TrainingData& t = ws.Training;
+  t.MaxLikThreshold = ws.ThresholdMaxLik;
+  const double f = t.QuadFactor;
+  for (auto _ : state) {
+    long decided = 0;
+    for (int x = 1; x <= 480; ++x)
+      for (int y = 1; y <= 480; ++y) {
+        std::array<std::uint8_t, 5> v{};
+        for (int s = 0; s < 5; ++s) v[static_cast<std::size_t>(s)] = ws.ChannelCube.At(s + 1, x, y);
+        double best = 255.0;
+        int winner = 0;
+        for (int k = 1; k <= 8; ++k) {
+          const auto& m = t.ClassMean[static_cast<std::size_t>(k)];
+          double value = 0.0;
+          if (which == Classifier::Quad) {
+            bool inside = true;
+            for (std::size_t j = 0; j < 5; ++j) {
+              const double spread = f * t.ClassSigma[static_cast<std::size_t>(k)][j];
+              inside = inside && std::nearbyint(m[j] - spread) <= v[j] && v[j] <= std::nearbyint(m[j] + spread);
+            }
+            if (inside) winner = k;
+            continue;
+          }
+          if (which == Classifier::MaxLik) {
+            value = MaxLikDiscriminant(t, k, v, m);
+          } else {
+            for (std::size_t j = 0; j < 5; ++j) value += (v[j] - m[j]) * (v[j] - m[j]);
+            value = which == Classifier::MiDi ? std::sqrt(value) : 0.5 * value;
+          }
+          if (value < best) {
+            best = value;
+            winner = k;
+          }
+        }
+        decided += winner;
+      }
+    benchmark::DoNotOptimize(decided);
+  }
+}
+BENCHMARK(BM_ClassifierFloor)
     ->ArgName("Quad_MiDi_MaxLik_Maha")
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
