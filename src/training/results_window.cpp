@@ -12,6 +12,7 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "platform/widget_makers.h"
 #include "platform/picture_codecs.h"
 #include "platform/screen_capture.h"
 #include "training/results.h"
@@ -48,31 +49,6 @@ QString TextColourFor(TColor colour)
 {
   const int brightness = (299 * RedOf(colour) + 587 * GreenOf(colour) + 114 * BlueOf(colour)) / 1000;
   return brightness < 110 ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
-}
-
-QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h = 22)
-{
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(x, y, w, h);
-  return label;
-}
-
-QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly)
-{
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QStringLiteral("Edit%1").arg(number));
-  edit->setGeometry(x, y, w, 24);
-  edit->setReadOnly(readOnly);
-  return edit;
-}
-
-QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent, int x, int y, int w,
-                        int h = 28)
-{
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, w, h);
-  return button;
 }
 
 // Edit numbers of the class counts: classes 1..6 in Edit1..Edit6, class 7 in

@@ -10,6 +10,7 @@
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/handler_guard.h"
+#include "platform/widget_makers.h"
 #include "platform/latin1.h"
 #include "platform/printer.h"
 #include "training/statistics_files.h"
@@ -23,32 +24,6 @@ namespace {
 // The object colours of the marking key, classes 1..8 (as CSS colours).
 const char* const ObjectColours[9] = {"", "#ff0000", "#0000ff", "#008000", "#ffff00",
                                       "#00ffff", "#ff00ff", "#808000", "#00ff00"};
-
-QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h = 20)
-{
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(x, y, w, h);
-  return label;
-}
-
-QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent, int x, int y, int w,
-                        int h = 28)
-{
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, w, h);
-  return button;
-}
-
-QSpinBox* MakeSpin(const QString& name, int low, int high, int value, QWidget* parent, int x, int y)
-{
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(low, high);
-  spin->setValue(value);
-  spin->setGeometry(x, y, 64, 24);
-  return spin;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "platform/widget_makers.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -28,24 +29,6 @@ constexpr int RightColumn = 888;
 
 const char* const KeyColours[9] = {"", "#ff0000", "#0000ff", "#008000", "#ffff00",
                                    "#00ffff", "#ff00ff", "#808000", "#00ff00"};
-
-QPushButton* MakeButton(const char* name, const QString& caption, QWidget* parent, int x, int y, int w,
-                        int h = 32, bool checkable = false)
-{
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, w, h);
-  button->setCheckable(checkable);
-  return button;
-}
-
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent, int x, int y, int w, int h = 22)
-{
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, h);
-  return label;
-}
 
 std::string ObjectCaption(int k, int count)
 {
@@ -76,9 +59,9 @@ void TZOOMER::BuildControls()
 {
   resize(1024, 700);
 
-  Panel1 = MakeLabel("Panel1", QStringLiteral(" X ="), this, PictureLeft, 8, 80, 24);
-  Panel2 = MakeLabel("Panel2", QStringLiteral("Y ="), this, PictureLeft + 90, 8, 80, 24);
-  Panel3 = MakeLabel("Panel3", QString(), this, PictureLeft + 190, 8, 300, 24);
+  Panel1 = MakeNamedLabel("Panel1", QStringLiteral(" X ="), this, PictureLeft, 8, 80, 24);
+  Panel2 = MakeNamedLabel("Panel2", QStringLiteral("Y ="), this, PictureLeft + 90, 8, 80, 24);
+  Panel3 = MakeNamedLabel("Panel3", QString(), this, PictureLeft + 190, 8, 300, 24);
   for (QLabel* panel : {Panel1, Panel2, Panel3}) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel1->setFont(QFont(QStringLiteral("Courier New")));
   Panel2->setFont(QFont(QStringLiteral("Courier New")));
@@ -104,11 +87,11 @@ void TZOOMER::BuildControls()
   connect(zoom, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Guarded(ctx_.Dlg, [&] { OnzoomChange(); }); });
 
   const int textTop = PictureTop + WorkPictureHeight + 22;
-  MakeLabel("Anleitung1",
+  MakeNamedLabel("Anleitung1",
             QStringLiteral("Anleitung: Eingabe zum Klassifizieren ODER Markieren. Dazu entweder 1.Punkte ODER "
                            "1.Training anklicken !"),
             this, PictureLeft, textTop, 720, 18);
-  MakeLabel("Anleitung2", QStringLiteral("Danach die  einzelne Objekte anklicken und bearbeiten !   "), this,
+  MakeNamedLabel("Anleitung2", QStringLiteral("Danach die  einzelne Objekte anklicken und bearbeiten !   "), this,
             PictureLeft, textTop + 18, 720, 18);
 
   // Objects: colour key, selection button, name box.
@@ -116,7 +99,7 @@ void TZOOMER::BuildControls()
   for (int k = 1; k <= 8; ++k) {
     const auto kk = static_cast<std::size_t>(k);
     const int x = PictureLeft + (k - 1) * 90;
-    Labels[kk] = MakeLabel(QStringLiteral("Label%1").arg(k).toLatin1().constData(), QStringLiteral("########"),
+    Labels[kk] = MakeNamedLabel(QStringLiteral("Label%1").arg(k).toLatin1().constData(), QStringLiteral("########"),
                            this, x, objTop, 86, 18);
     Labels[kk]->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(KeyColours[k]));
     obj[kk] = MakeButton(QStringLiteral("obj%1").arg(k).toLatin1().constData(), QStringLiteral("OB%1=0").arg(k),
@@ -129,25 +112,25 @@ void TZOOMER::BuildControls()
   Labels[1]->installEventFilter(this);
 
   // Marking side (left column).
-  MakeLabel("Label10", QStringLiteral("Markieren"), this, LeftColumn, 130, 97);
-  Button8 = MakeButton("Button8", QStringLiteral("Start"), this, LeftColumn, 154, 97);
+  MakeNamedLabel("Label10", QStringLiteral("Markieren"), this, LeftColumn, 130, 97);
+  Button8 = MakeButton("Button8", QStringLiteral("Start"), this, LeftColumn, 154, 97, 32);
   SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("1.Punkte"), this, LeftColumn, 200, 97, 32, true);
   SpeedButton3 = MakeButton("SpeedButton3", QStringLiteral("2.Strecke"), this, LeftColumn, 236, 97, 32, true);
   SpeedButton4 = MakeButton("SpeedButton4", QStringLiteral("2.Rand"), this, LeftColumn, 272, 97, 32, true);
   SpeedButton7 = MakeButton("SpeedButton7", QStringLiteral("3.Gebiet"), this, LeftColumn, 308, 97, 32, true);
   SpeedButton6 = MakeButton("SpeedButton6", QString::fromUtf8("Zählen"), this, LeftColumn, 360, 97, 32, true);
   SpeedButton8 = MakeButton("SpeedButton8", QStringLiteral("MarkEntf."), this, LeftColumn, 396, 97, 32, true);
-  Button4 = MakeButton("Button4", QStringLiteral("4.Fertig"), this, LeftColumn, 448, 97);
-  Button7 = MakeButton("Button7", QStringLiteral("Neu"), this, LeftColumn, 484, 97);
-  Button6 = MakeButton("Button6", QString::fromUtf8("Zurück"), this, LeftColumn, 580, 97);
+  Button4 = MakeButton("Button4", QStringLiteral("4.Fertig"), this, LeftColumn, 448, 97, 32);
+  Button7 = MakeButton("Button7", QStringLiteral("Neu"), this, LeftColumn, 484, 97, 32);
+  Button6 = MakeButton("Button6", QString::fromUtf8("Zurück"), this, LeftColumn, 580, 97, 32);
 
   // Training side (right column).
-  MakeLabel("Label9", QStringLiteral("Klassifizieren"), this, RightColumn, 130, 121);
-  Button9 = MakeButton("Button9", QStringLiteral("Start"), this, RightColumn, 154, 121);
+  MakeNamedLabel("Label9", QStringLiteral("Klassifizieren"), this, RightColumn, 130, 121);
+  Button9 = MakeButton("Button9", QStringLiteral("Start"), this, RightColumn, 154, 121, 32);
   SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("1.Training"), this, RightColumn, 200, 121, 32, true);
-  Button3 = MakeButton("Button3", QStringLiteral("2.FERTIG"), this, RightColumn, 248, 121);
-  Button5 = MakeButton("Button5", QStringLiteral("NEU"), this, RightColumn, 296, 121);
-  Button2 = MakeButton("Button2", QString::fromUtf8("Zurück"), this, RightColumn, 580, 121);
+  Button3 = MakeButton("Button3", QStringLiteral("2.FERTIG"), this, RightColumn, 248, 121, 32);
+  Button5 = MakeButton("Button5", QStringLiteral("NEU"), this, RightColumn, 296, 121, 32);
+  Button2 = MakeButton("Button2", QString::fromUtf8("Zurück"), this, RightColumn, 580, 121, 32);
 
   speedGroup_ = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton7, SpeedButton6, SpeedButton8};
   auto onClick = [this](QPushButton* button, void (TZOOMER::*handler)()) {

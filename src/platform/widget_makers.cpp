@@ -1,0 +1,53 @@
+#include "platform/widget_makers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace velumbra {
+
+QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent, int x, int y, int w, int h,
+                        bool checkable)
+{
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(x, y, w, h);
+  button->setCheckable(checkable);
+  return button;
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h)
+{
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(x, y, w, h);
+  return label;
+}
+
+QLabel* MakeNamedLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, int w, int h)
+{
+  QLabel* label = MakeLabel(text, parent, x, y, w, h);
+  label->setObjectName(name);
+  return label;
+}
+
+QSpinBox* MakeSpin(const QString& name, int low, int high, int value, QWidget* parent, int x, int y, int w, int h)
+{
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(low, high);
+  spin->setValue(value);
+  spin->setGeometry(x, y, w, h);
+  return spin;
+}
+
+QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly)
+{
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QStringLiteral("Edit%1").arg(number));
+  edit->setGeometry(x, y, w, 24);
+  edit->setReadOnly(readOnly);
+  return edit;
+}
+
+}  // namespace velumbra

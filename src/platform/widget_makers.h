@@ -1,0 +1,22 @@
+#pragma once
+// Controls placed at fixed positions, named as the windows name them.
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace velumbra {
+
+QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent, int x, int y, int w,
+                        int h = 28, bool checkable = false);
+QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int h = 22);
+QLabel* MakeNamedLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, int w, int h = 22);
+QSpinBox* MakeSpin(const QString& name, int low, int high, int value, QWidget* parent, int x, int y, int w = 64,
+                   int h = 24);
+// A line edit named "Edit" + number.
+QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly);
+
+}  // namespace velumbra
