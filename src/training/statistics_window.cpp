@@ -50,16 +50,16 @@ TSTATIS::TSTATIS(AppContext context, QWidget* parent) : QDialog(parent), ctx_(co
 
 void TSTATIS::BuildControls()
 {
-  setFixedSize(1010, 560);
+  setFixedSize(1052, 560);
 
   // --- means and deviations: one row per class, one column per channel slot
   auto* means = new QGroupBox(QStringLiteral("Mittelwerte der Klassen"), this);
   means->setGeometry(10, 8, 560, 268);
   auto* sigmas = new QGroupBox(QStringLiteral("Streuung der Klassen"), this);
-  sigmas->setGeometry(580, 8, 420, 268);
+  sigmas->setGeometry(580, 8, 462, 268);
   for (int j = 1; j <= 8; ++j) {
     MakeLabel(QStringLiteral("Kanal %1").arg(j), means, 78 + (j - 1) * 58, 20, 56)->setAlignment(Qt::AlignCenter);
-    MakeLabel(QStringLiteral("K%1").arg(j), sigmas, 60 + (j - 1) * 44, 20, 42)->setAlignment(Qt::AlignCenter);
+    MakeLabel(QStringLiteral("K%1").arg(j), sigmas, 60 + (j - 1) * 50, 20, 48)->setAlignment(Qt::AlignCenter);
   }
   for (int k = 1; k <= 8; ++k) {
     const int y = 42 + (k - 1) * 27;
@@ -74,7 +74,7 @@ void TSTATIS::BuildControls()
       MeanEdits[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = mean;
       auto* sigma = new QLineEdit(QStringLiteral("00.000"), sigmas);
       sigma->setObjectName(QStringLiteral("o%1s%2").arg(k).arg(j));
-      sigma->setGeometry(60 + (j - 1) * 44, y, 42, 22);
+      sigma->setGeometry(60 + (j - 1) * 50, y, 48, 22);
       sigma->setReadOnly(true);
       SigmaEdits[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = sigma;
     }

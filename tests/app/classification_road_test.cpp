@@ -3,6 +3,7 @@
 // statistics and thresholds, each classifier, and the results window with
 // its documentation pictures.
 #include <QApplication>
+#include <cstdlib>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -37,6 +38,17 @@ void Click(PaintBox* box, int x, int y)
 }
 
 int LeadingNumber(const QString& text) { return text.trimmed().section(' ', 0, 0).toInt(); }
+
+// With VELUMBRA_SHOT_DIR set, the windows along the road are saved as PNG
+// files for looking at them.
+void Shoot(QWidget* window, const char* name)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  if (shots == nullptr) return;
+  window->show();
+  QApplication::processEvents();
+  window->grab().save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
+}
 
 TEST(ClassificationRoadTest, FromARawSceneToTheResultsPictures)
 {
@@ -87,6 +99,7 @@ TEST(ClassificationRoadTest, FromARawSceneToTheResultsPictures)
     training->obj[static_cast<std::size_t>(c + 1)]->click();
     for (auto [x, y] : samples[static_cast<std::size_t>(c)]) Click(training->PaintBox1, x, y);
   }
+  Shoot(training, "training");
   training->Button3->click();  // 2.FERTIG
   for (int k = 1; k <= 3; ++k)
     EXPECT_EQ(ws.TrainCountCopy[static_cast<std::size_t>(k)],
@@ -96,6 +109,7 @@ TEST(ClassificationRoadTest, FromARawSceneToTheResultsPictures)
   bench.Button("Button16")->click();
   auto* statistics = bench.findChild<TSTATIS*>();
   ASSERT_NE(statistics, nullptr);
+  Shoot(statistics, "statistics");
   statistics->SpinEdit2->setValue(40);
   statistics->SpinEdit3->setValue(60);
   statistics->SpinEdit4->setValue(200);
@@ -119,6 +133,8 @@ TEST(ClassificationRoadTest, FromARawSceneToTheResultsPictures)
   bench.Button("Button22")->click();
   auto* results = bench.findChild<Tergeb*>();
   ASSERT_NE(results, nullptr);
+  Shoot(results, "results");
+  Shoot(&bench, "workbench_classified");
   const int countEdit[4] = {0, 1, 2, 3};
   for (int k = 1; k <= 3; ++k) {
     int inPlane = 0;
