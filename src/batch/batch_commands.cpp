@@ -7,14 +7,18 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string_view>
 
 #include "cutter/demo_scene.h"
+#include "cutter/scene_files.h"
 #include "platform/files.h"
 #include "platform/io_error.h"
 #include "platform/latin1.h"
+#include "workbench/set_loader.h"
+#include "workspace/workspace.h"
 
 namespace velumbra::batch {
 
@@ -49,15 +53,17 @@ std::string ProgramPath(const std::string& argument)
   return FromQt(name);
 }
 
-// A whole-number option "--name N" or "--name=N" and its allowed range.
-struct IntOption {
+// An option: a whole number "--name N" or "--name=N" with its allowed range,
+// or a switch "--name" without a value (Flag set).
+struct Option {
   std::string_view Name;  // without the dashes
   int Min = 0;
   int Max = 0;
   int* Value = nullptr;
+  bool* Flag = nullptr;
 };
 
-int ParseNumber(const IntOption& option, const std::string& text)
+int ParseNumber(const Option& option, const std::string& text)
 {
   int value = 0;
   const char* end = text.data() + text.size();
@@ -72,7 +78,7 @@ int ParseNumber(const IntOption& option, const std::string& text)
 // Sets the options it finds and returns the other arguments in order. After
 // "--" every argument counts as a plain one.
 std::vector<std::string> ParseArguments(const std::vector<std::string>& args,
-                                        std::span<const IntOption> options)
+                                        std::span<const Option> options)
 {
   std::vector<std::string> plain;
   bool optionsEnded = false;
@@ -89,8 +95,13 @@ std::vector<std::string> ParseArguments(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const auto option = std::find_if(options.begin(), options.end(),
-                                     [&](const IntOption& o) { return name == "--" + std::string(o.Name); });
+                                     [&](const Option& o) { return name == "--" + std::string(o.Name); });
     if (option == options.end()) throw UsageError{"unbekannte Option „" + name + "“"};
+    if (option->Flag != nullptr) {
+      if (equals != std::string::npos) throw UsageError{name + " erwartet keinen Wert"};
+      *option->Flag = true;
+      continue;
+    }
     std::string value;
     if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
@@ -132,8 +143,8 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 {
   int width = 3000;
   int height = 3000;
-  const std::array options{IntOption{"width", 1, DemoMaxSize, &width},
-                           IntOption{"height", 1, DemoMaxSize, &height}};
+  const std::array options{Option{"width", 1, DemoMaxSize, &width, nullptr},
+                           Option{"height", 1, DemoMaxSize, &height, nullptr}};
   const std::vector<std::string> plain = ParseArguments(args, options);
   if (plain.empty()) throw UsageError{"ORDNER fehlt"};
   if (plain.size() > 1) throw UsageError{"zu viele Argumente ab „" + plain[1] + "“"};
@@ -156,6 +167,171 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return ExitSuccess;
 }
 
+// The one argument of a command that takes a single file; no options.
+std::string SingleArgument(const std::vector<std::string>& args, std::span<const Option> options,
+                           const char* what)
+{
+  const std::vector<std::string> plain = ParseArguments(args, options);
+  if (plain.empty()) throw UsageError{std::string(what) + " fehlt"};
+  if (plain.size() > 1) throw UsageError{"zu viele Argumente ab „" + plain[1] + "“"};
+  return plain[0];
+}
+
+const char* YesNo(bool yes) { return yes ? "ja" : "nein"; }
+
+// --- info ---
+
+constexpr std::string_view InfoHelp =
+    "Aufruf: velumbra-batch info SZENE\n"
+    "\n"
+    "Öffnet SZENE so, wie der Betrachter sie öffnet, und zeigt, was er findet:\n"
+    "die Art der Szene (nach der Endung: LAN, IMG, RAW, TIF, PGM, PL…, DGM),\n"
+    "Pixel je Zeile, Zeilen, Kopflänge, Abtastung, Zoomfaktor, die Namen der\n"
+    "Kanaldateien 1 bis 11 und ihrer Beschreibungen (vorhandene markiert), ob\n"
+    "die Szene geladen ist, und Statuszeile und Meldung des Betrachters.\n"
+    "\n"
+    "Rückgabewert 0, wenn die Szene geladen ist, sonst 1 mit dem Grund.\n"
+    "\n"
+    "Optionen:\n"
+    "  --help   diese Hilfe\n";
+
+// The paint box the viewer shows a scene in.
+constexpr int ViewerBoxWidth = 880;
+constexpr int ViewerBoxHeight = 608;
+
+std::string SceneKindName(int kind)
+{
+  switch (kind) {
+    case SceneLan: return "LAN";
+    case SceneImg: return "IMG";
+    case SceneRaw: return "RAW";
+    case SceneTif: return "TIF";
+    case ScenePgm: return "PGM";
+    case SceneEhfa: return "EHFA-IMG";
+    case ScenePl: return "PL";
+    case SceneDgm: return "DGM";
+    default: return "unbekannt";
+  }
+}
+
+std::string SampleModeName(int mode)
+{
+  switch (mode) {
+    case 1: return "ein Byte je Pixel";
+    case 2: return "zwei Byte je Pixel, 10-Bit-Wert";
+    default: return "keine";
+  }
+}
+
+// "name (vorhanden)" or "name (fehlt)" in UTF-8; "-" for no name.
+std::string MarkedName(const std::string& latin1Name)
+{
+  if (latin1Name.empty()) return "-";
+  return Latin1ToUtf8(latin1Name) + (files::IsFile(latin1Name) ? " (vorhanden)" : " (fehlt)");
+}
+
+int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  const std::string sceneArgument = SingleArgument(args, {}, "SZENE");
+  const std::string scene = ProgramPath(sceneArgument);
+  if (!files::IsFile(scene)) throw InputError{"Die Szene „" + sceneArgument + "“ gibt es nicht."};
+
+  const auto ws = std::make_unique<Workspace>();
+  const SceneOpenOutcome outcome = OpenScene(*ws, scene, ViewerBoxWidth, ViewerBoxHeight);
+  const ViewerState& v = ws->Viewer;
+
+  out << "Szene: „" << sceneArgument << "“\n"
+      << "Art: " << SceneKindName(v.SceneKind) << " (" << v.SceneKind << ")\n"
+      << "Pixel je Zeile: " << v.PixelsPerLine << "\n"
+      << "Zeilen: " << v.LineCount << "\n"
+      << "Kopflänge: " << v.HeaderLength << " Byte\n"
+      << "Abtastung: " << v.SampleMode << " (" << SampleModeName(v.SampleMode) << ")\n"
+      << "Zoomfaktor: " << v.ZoomFactor << "\n"
+      << "Kanäle und Beschreibungen (" << outcome.FilesFound << " Dateien gefunden):\n";
+  for (std::size_t k = 1; k <= 11; ++k) {
+    const std::string& channel = ws->ChannelFileNames[k];
+    const std::string& doc = ws->ChannelDocNames[k];
+    if (channel.empty() && doc.empty()) continue;
+    out << "  " << (k < 10 ? " " : "") << k << "  " << MarkedName(channel) << "  Beschreibung: "
+        << MarkedName(doc) << "\n";
+  }
+  out << "Geladen: " << YesNo(v.SceneLoaded) << "\n"
+      << "Status: " << Latin1ToUtf8(outcome.Status) << "\n"
+      << "Meldung: " << Latin1ToUtf8(outcome.Message) << "\n";
+  if (v.SceneLoaded) return ExitSuccess;
+
+  const std::string reason = !outcome.Message.empty() ? outcome.Message : outcome.Status;
+  err << "velumbra-batch info: Die Szene „" << sceneArgument << "“ wurde nicht geladen"
+      << (reason.empty() ? std::string() : ": " + Latin1ToUtf8(reason)) << "\n";
+  return ExitFailure;
+}
+
+// --- load ---
+
+constexpr std::string_view LoadHelp =
+    "Aufruf: velumbra-batch load SATZ [--auto]\n"
+    "\n"
+    "Lädt den Kanalsatz, zu dem die Datei SATZ gehört (z. B. „ug01.img“ für\n"
+    "ug01.img … ug09.img mit ihren Beschreibungen ug01.doc …), so wie die\n"
+    "Arbeitsfläche ihn lädt, und zeigt Titel und Datum aus der Beschreibung\n"
+    "von Kanal 1, die Art des Satzes, die geladenen Kanäle, die Streckgrenzen\n"
+    "der Kanäle 1 bis 8 und die Zahl der Punkteinträge aus „…0.doc“.\n"
+    "Meldungen beim Laden erscheinen auf der Fehlerausgabe.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird.\n"
+    "\n"
+    "Optionen:\n"
+    "  --auto   Streckgrenzen aus dem Histogramm jedes Kanals (sonst 1/255)\n"
+    "  --help   diese Hilfe\n";
+
+std::string SetKindName(SetKind kind)
+{
+  switch (kind) {
+    case SetKind::Img: return "IMG";
+    case SetKind::Tif: return "TIF";
+    case SetKind::Tiled: return "gekachelte Datei (EHFA)";
+    case SetKind::None: break;
+  }
+  return "unbekannt";
+}
+
+int RunLoad(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  bool automatic = false;
+  const std::array options{Option{"auto", 0, 0, nullptr, &automatic}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const std::string set = ProgramPath(setArgument);
+
+  const auto ws = std::make_unique<Workspace>();
+  const SetLoadOutcome outcome = LoadChannelSet(*ws, set);
+  for (const std::string& message : outcome.Messages)
+    err << "velumbra-batch load: " << Latin1ToUtf8(message) << "\n";
+  if (outcome.Kind == SetKind::None)
+    throw InputError{"„" + setArgument + "“ ist kein Kanalsatz: die Endung muss IMG oder TIF sein."};
+  if (outcome.ChannelFilesFound == 0)
+    throw InputError{"Zu „" + setArgument + "“ wurde keine Kanaldatei gefunden."};
+
+  ComputeStretchLimits(*ws, outcome.Kind, automatic);
+  LoadPointRecords(*ws);
+
+  out << "Satz: „" << setArgument << "“\n"
+      << "Art: " << SetKindName(outcome.Kind) << "\n"
+      << "Titel: " << Latin1ToUtf8(ws->Bench.SceneTitle) << "\n"
+      << "Datum: " << Latin1ToUtf8(ws->SceneDate) << "\n"
+      << "Kanaldateien gefunden: " << outcome.ChannelFilesFound << "\n"
+      << "Kanäle geladen:";
+  for (int k = 1; k <= 8; ++k)
+    if (ws->ChannelCube.PlaneLoaded(k)) out << " " << k;
+  out << "\n"
+      << "Streckgrenzen (" << (automatic ? "automatisch" : "1/255") << "):\n";
+  for (std::size_t k = 1; k <= 8; ++k) {
+    const LimitPair& limits = ws->Bench.StretchLimits[k];
+    out << "  Kanal " << k << ": " << limits.Lower << "/" << limits.Upper << "\n";
+  }
+  out << "Punkteinträge: " << ws->PointCount << "\n";
+  return ExitSuccess;
+}
+
 // --- The command table ---
 
 using CommandHandler = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -169,6 +345,8 @@ struct Command {
 
 constexpr std::array Commands{
     Command{"demo", "eine synthetische Demo-Szene schreiben (sieben LAN-Kanäle)", DemoHelp, RunDemo},
+    Command{"info", "zeigen, was der Betrachter beim Öffnen einer Szene findet", InfoHelp, RunInfo},
+    Command{"load", "einen Kanalsatz laden wie die Arbeitsfläche (IMG, TIF)", LoadHelp, RunLoad},
 };
 
 void PrintToolHelp(std::ostream& out)

@@ -1,11 +1,12 @@
 // The command line of velumbra-batch: dispatch, help, usage errors and the
-// demo command.
+// demo, info and load commands.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "batch/batch_commands.h"
 #include "platform/files.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace velumbra::batch {
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"OptionWithoutValue", {"demo", "d", "--width"}, "--width"},
                       UsageCase{"NotANumber", {"demo", "d", "--height=12x"}, "„12x“"},
                       UsageCase{"TooWide", {"demo", "d", "--width", "65536"}, "65535"},
-                      UsageCase{"Zero", {"demo", "d", "--height", "0"}, "„0“"}),
+                      UsageCase{"Zero", {"demo", "d", "--height", "0"}, "„0“"},
+                      UsageCase{"InfoWithoutScene", {"info"}, "SZENE fehlt"},
+                      UsageCase{"InfoTwoScenes", {"info", "a.lan", "b.lan"}, "„b.lan“"},
+                      UsageCase{"LoadWithoutSet", {"load", "--auto"}, "SATZ fehlt"},
+                      UsageCase{"LoadAutoWithValue", {"load", "a.img", "--auto=1"}, "--auto"}),
     [](const auto& info) { return info.param.Label; });
 
 TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
@@ -63,7 +68,8 @@ TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
   const Outcome tool = RunTool({"--help"});
   EXPECT_EQ(tool.Code, ExitSuccess);
   EXPECT_NE(tool.Out.find("Aufruf: velumbra-batch BEFEHL"), std::string::npos);
-  EXPECT_NE(tool.Out.find("demo"), std::string::npos) << "lists the commands";
+  for (const char* command : {"demo", "info", "load"})
+    EXPECT_NE(tool.Out.find(std::string("\n  ") + command), std::string::npos) << "lists " << command;
   EXPECT_TRUE(tool.Err.empty());
 
   // Help wins over everything else on the line, even a missing folder.
@@ -72,6 +78,10 @@ TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
   EXPECT_NE(demo.Out.find("Aufruf: velumbra-batch demo ORDNER"), std::string::npos);
   EXPECT_NE(demo.Out.find("--height N"), std::string::npos);
   EXPECT_TRUE(demo.Err.empty());
+
+  const Outcome load = RunTool({"load", "--help"});
+  EXPECT_EQ(load.Code, ExitSuccess);
+  EXPECT_NE(load.Out.find("Aufruf: velumbra-batch load SATZ [--auto]"), std::string::npos);
 }
 
 TEST(BatchDemoTest, CreatesTheMissingFolderAndReportsTheFiles)
@@ -112,6 +122,83 @@ TEST(BatchDemoTest, FolderNameOutsideLatin1IsRefused)
   EXPECT_NE(o.Err.find("Szene€"), std::string::npos) << o.Err;
   EXPECT_FALSE(files::Exists(dir / "Szene?"));
 }
+
+TEST(BatchInfoTest, ReportsWhatTheViewerFindsInALanScene)
+{
+  test::TempDir dir;
+  test::MakeLanScene(dir.Path(), "szene", 200, 150, 3, [](int x, int y) { return std::uint8_t(x + y); });
+  const Outcome o = RunTool({"info", dir / "szene1.lan"});
+  ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+  EXPECT_TRUE(o.Err.empty()) << o.Err;
+  for (const char* line : {"Art: LAN (1)\n", "Pixel je Zeile: 200\n", "Zeilen: 150\n",
+                           "Kopflänge: 128 Byte\n", "Geladen: ja\n", "szene3.LAN (vorhanden)",
+                           "szene4.LAN (fehlt)"})
+    EXPECT_NE(o.Out.find(line), std::string::npos) << line << " in\n" << o.Out;
+}
+
+// An IMG set of three 480 x 480 channels whose channel-1 description names
+// the satellite and the date, and a point record file of two records.
+void MakeImgSet(const test::TempDir& dir)
+{
+  for (int k = 1; k <= 3; ++k)
+    test::MakeRawImg(dir / ("ug0" + std::to_string(k) + ".img"), 480, 480,
+                     [k](int x, int y) { return std::uint8_t(10 * k + (x + y) % 100); });
+  files::WriteLines(dir / "ug01.doc", {"satellit: LS8      04-08-2015 KAN1", "Kanal 1"});
+  files::WriteLines(dir / "ug00.doc", {"Punkte", "A 1", "B 2"});
+}
+
+TEST(BatchLoadTest, ReportsTitleChannelsLimitsAndPoints)
+{
+  test::TempDir dir;
+  MakeImgSet(dir);
+  const Outcome o = RunTool({"load", dir / "ug01.img"});
+  ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+  EXPECT_TRUE(o.Err.empty()) << o.Err;
+  for (const char* line : {"Art: IMG\n", "Titel: LS8      04-08-2015\n", "Datum: ",
+                           "Kanäle geladen: 1 2 3\n", "Kanal 1: 1/255\n", "Kanal 8: 1/255\n",
+                           "Punkteinträge: 2\n"})
+    EXPECT_NE(o.Out.find(line), std::string::npos) << line << " in\n" << o.Out;
+}
+
+TEST(BatchLoadTest, AutomaticLimitsComeFromTheChannelsThatHaveAFile)
+{
+  test::TempDir dir;
+  MakeImgSet(dir);
+  const Outcome o = RunTool({"load", "--auto", dir / "ug01.img"});
+  ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+  EXPECT_NE(o.Out.find("(automatisch)"), std::string::npos) << o.Out;
+  EXPECT_EQ(o.Out.find("Kanal 1: 1/255"), std::string::npos) << o.Out;
+  EXPECT_NE(o.Out.find("Kanal 4: 1/255"), std::string::npos) << "no file, no histogram: " << o.Out;
+}
+
+struct FailureCase {
+  const char* Label;
+  const char* Command;
+  const char* FileName;  // in the test's folder
+  const char* Contents;  // nullptr: the file is not written
+  const char* ErrorMentions;
+};
+
+class BatchFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(BatchFailureTest, ExitsWithOneAndSaysWhy)
+{
+  const FailureCase& c = GetParam();
+  test::TempDir dir;
+  if (c.Contents != nullptr) files::WriteAll(dir / c.FileName, c.Contents);
+  const Outcome o = RunTool({c.Command, dir / c.FileName});
+  EXPECT_EQ(o.Code, ExitFailure);
+  EXPECT_NE(o.Err.find(c.ErrorMentions), std::string::npos) << o.Err;
+  EXPECT_NE(o.Err.find(c.FileName), std::string::npos) << o.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BatchFailureTest,
+    ::testing::Values(FailureCase{"InfoMissingScene", "info", "fehlt1.lan", nullptr, "gibt es nicht"},
+                      FailureCase{"InfoSceneWithoutSize", "info", "leer1.lan", "HEAD74", "nicht geladen"},
+                      FailureCase{"LoadMissingSet", "load", "fehlt01.img", nullptr, "keine Kanaldatei"},
+                      FailureCase{"LoadUnknownExtension", "load", "bild01.bmp", "BM", "IMG oder TIF"}),
+    [](const auto& info) { return info.param.Label; });
 
 }  // namespace
 }  // namespace velumbra::batch
