@@ -150,7 +150,7 @@ void TForm1::OnBut2Click()
 {
   auto* workbench = new Thrpt(ctx_);
   workbench->setWindowTitle(QString::fromLatin1(VersionLine));
-  workbench->show();
+  workbench->showMaximized();  // the workbench is one maximised window
 }
 
 void TForm1::OnBut4Click()

@@ -545,7 +545,7 @@ void Thrpt::OnEingabeClick()
   ctx_.Ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
   auto* input = new TZOOMER(ctx_, this);
   input->setAttribute(Qt::WA_DeleteOnClose);
-  input->show();
+  input->showMaximized();  // the training input opens maximised
 }
 
 void Thrpt::OnStatistikClick()
