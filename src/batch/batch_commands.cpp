@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -16,8 +20,15 @@
 #include "cutter/scene_files.h"
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/colour.h"
 #include "platform/latin1.h"
+#include "platform/picture_codecs.h"
+#include "platform/printer.h"
+#include "platform/surface.h"
+#include "workbench/indices.h"
+#include "workbench/principal_components.h"
 #include "workbench/set_loader.h"
+#include "workbench/views.h"
 #include "workspace/workspace.h"
 
 namespace velumbra::batch {
@@ -54,13 +65,14 @@ std::string ProgramPath(const std::string& argument)
 }
 
 // An option: a whole number "--name N" or "--name=N" with its allowed range,
-// or a switch "--name" without a value (Flag set).
+// a switch "--name" without a value (Flag set), or a text "--name T" (Text set).
 struct Option {
   std::string_view Name;  // without the dashes
   int Min = 0;
   int Max = 0;
   int* Value = nullptr;
   bool* Flag = nullptr;
+  std::string* Text = nullptr;
 };
 
 int ParseNumber(const Option& option, const std::string& text)
@@ -108,9 +120,12 @@ std::vector<std::string> ParseArguments(const std::vector<std::string>& args,
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      throw UsageError{name + " braucht eine Zahl"};
+      throw UsageError{name + (option->Text != nullptr ? " braucht einen Wert" : " braucht eine Zahl")};
     }
-    *option->Value = ParseNumber(*option, value);
+    if (option->Text != nullptr)
+      *option->Text = value;
+    else
+      *option->Value = ParseNumber(*option, value);
   }
   return plain;
 }
@@ -295,30 +310,46 @@ std::string SetKindName(SetKind kind)
   return "unbekannt";
 }
 
+// Loads the set the file setArgument belongs to as the workbench loads it,
+// with its stretch limits. Messages of the loading go to err under the
+// command's name.
+struct LoadedSet {
+  std::unique_ptr<Workspace> Ws;
+  SetKind Kind = SetKind::None;
+  int FilesFound = 0;
+};
+
+LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err)
+{
+  const std::string set = ProgramPath(setArgument);
+  LoadedSet loaded{std::make_unique<Workspace>()};
+  const SetLoadOutcome outcome = LoadChannelSet(*loaded.Ws, set);
+  for (const std::string& message : outcome.Messages)
+    err << Program << " " << command << ": " << Latin1ToUtf8(message) << "\n";
+  if (outcome.Kind == SetKind::None)
+    throw InputError{"„" + setArgument + "“ ist kein Kanalsatz: die Endung muss IMG oder TIF sein."};
+  if (outcome.ChannelFilesFound == 0)
+    throw InputError{"Zu „" + setArgument + "“ wurde keine Kanaldatei gefunden."};
+  loaded.Kind = outcome.Kind;
+  loaded.FilesFound = outcome.ChannelFilesFound;
+  ComputeStretchLimits(*loaded.Ws, outcome.Kind, automatic);
+  return loaded;
+}
+
 int RunLoad(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
   bool automatic = false;
   const std::array options{Option{"auto", 0, 0, nullptr, &automatic}};
   const std::string setArgument = SingleArgument(args, options, "SATZ");
-  const std::string set = ProgramPath(setArgument);
-
-  const auto ws = std::make_unique<Workspace>();
-  const SetLoadOutcome outcome = LoadChannelSet(*ws, set);
-  for (const std::string& message : outcome.Messages)
-    err << "velumbra-batch load: " << Latin1ToUtf8(message) << "\n";
-  if (outcome.Kind == SetKind::None)
-    throw InputError{"„" + setArgument + "“ ist kein Kanalsatz: die Endung muss IMG oder TIF sein."};
-  if (outcome.ChannelFilesFound == 0)
-    throw InputError{"Zu „" + setArgument + "“ wurde keine Kanaldatei gefunden."};
-
-  ComputeStretchLimits(*ws, outcome.Kind, automatic);
+  const LoadedSet loaded = LoadSet(setArgument, "load", automatic, err);
+  const auto& ws = loaded.Ws;
   LoadPointRecords(*ws);
 
   out << "Satz: „" << setArgument << "“\n"
-      << "Art: " << SetKindName(outcome.Kind) << "\n"
+      << "Art: " << SetKindName(loaded.Kind) << "\n"
       << "Titel: " << Latin1ToUtf8(ws->Bench.SceneTitle) << "\n"
       << "Datum: " << Latin1ToUtf8(ws->SceneDate) << "\n"
-      << "Kanaldateien gefunden: " << outcome.ChannelFilesFound << "\n"
+      << "Kanaldateien gefunden: " << loaded.FilesFound << "\n"
       << "Kanäle geladen:";
   for (int k = 1; k <= 8; ++k)
     if (ws->ChannelCube.PlaneLoaded(k)) out << " " << k;
@@ -329,6 +360,232 @@ int RunLoad(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "  Kanal " << k << ": " << limits.Lower << "/" << limits.Upper << "\n";
   }
   out << "Punkteinträge: " << ws->PointCount << "\n";
+  return ExitSuccess;
+}
+
+// --- ndvi ---
+
+constexpr std::string_view NdviHelp =
+    "Aufruf: velumbra-batch ndvi SATZ [--a A] [--b B]\n"
+    "\n"
+    "Lädt den Kanalsatz, zu dem die Datei SATZ gehört, wie „load“ und schreibt\n"
+    "den Vegetationsindex (NDVI) der Kanäle A und B Byte für Byte in die\n"
+    "N-Datei des Satzes (480 Zeilen zu 480 Byte), wie „NDVI>IMGN“ der\n"
+    "Arbeitsfläche. Eine vorhandene N-Datei wird überschrieben.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird oder die Datei von\n"
+    "Kanal A oder B fehlt.\n"
+    "\n"
+    "Optionen:\n"
+    "  --a A    erster Kanal, 1 bis 8 (Vorgabe 4)\n"
+    "  --b B    zweiter Kanal, 1 bis 8 (Vorgabe 3)\n"
+    "  --help   diese Hilfe\n";
+
+// The ChannelFileNames entry of a set's N file.
+constexpr std::size_t IndexFileSlot = 10;
+
+int RunNdvi(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  int channelA = 4;
+  int channelB = 3;
+  const std::array options{Option{"a", 1, 8, &channelA, nullptr}, Option{"b", 1, 8, &channelB, nullptr}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const LoadedSet loaded = LoadSet(setArgument, "ndvi", false, err);
+  Workspace& ws = *loaded.Ws;
+
+  if (!WriteNdviFile(ws, channelA, channelB))
+    throw InputError{"Zu „" + setArgument + "“ fehlt die Datei von Kanal " + std::to_string(channelA) +
+                     " oder " + std::to_string(channelB) + ": keine N-Datei geschrieben."};
+  const std::string& target = ws.ChannelFileNames[IndexFileSlot];
+  out << "NDVI der Kanäle " << channelA << " und " << channelB << " geschrieben: "
+      << Latin1ToUtf8(files::NameOf(target)) << "  " << files::SizeOf(target).value_or(0) << " Byte\n";
+  return ExitSuccess;
+}
+
+// --- pca ---
+
+constexpr std::string_view PcaHelp =
+    "Aufruf: velumbra-batch pca SATZ [--stretch] [--skal N]\n"
+    "\n"
+    "Lädt den IMG-Satz, zu dem die Datei SATZ gehört, wie „load“ und berechnet\n"
+    "die Hauptkomponenten der Kanäle 1 bis 7 wie „HaKoTrans“ der Arbeitsfläche.\n"
+    "Die sieben Komponenten werden als neuer IMG-Satz „HK…1.img“ …\n"
+    "„HK…7.img“ neben den geladenen geschrieben, mit Kopien der\n"
+    "Beschreibungen. Zeigt die Eigenwerte und die geschriebenen Dateien.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird, der Satz kein\n"
+    "IMG-Satz ist oder einer der sieben Kanäle fehlt.\n"
+    "\n"
+    "Optionen:\n"
+    "  --stretch   die Kanäle vorher strecken (Streckgrenzen 1/255)\n"
+    "  --skal N    Skalierung der Komponenten, 1 bis 10 (Vorgabe 3)\n"
+    "  --help      diese Hilfe\n";
+
+// A printer that never starts a document: a run from the command line
+// prints nothing.
+class NoPrinter final : public Printer {
+ public:
+  int PageWidth() const override { return 0; }
+  int PageHeight() const override { return 0; }
+  int LineHeight() const override { return 1; }
+  void TextOut(int, int, const std::string&) override {}
+  void DrawPicture(const Rect&, const Surface&) override {}
+
+ protected:
+  bool DoBegin(const std::string&) override { return false; }
+  void DoEnd() override {}
+  void DoNewPage() override {}
+  void DoSetFont(const FontSpec&) override {}
+};
+
+std::string FormatNumber(double value)
+{
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  bool stretch = false;
+  int scale = 3;
+  const std::array options{Option{"stretch", 0, 0, nullptr, &stretch},
+                           Option{"skal", 1, 10, &scale, nullptr}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const LoadedSet loaded = LoadSet(setArgument, "pca", false, err);
+  Workspace& ws = *loaded.Ws;
+
+  ws.Bench.Pca.Stretch = stretch;
+  ws.Bench.Pca.Scale = scale;
+  ws.Bench.Pca.Print = false;
+  NoPrinter printer;
+  const PcaResult result = RunPrincipalComponents(ws, printer);
+  switch (result.Status) {
+    case PcaStatus::Done: break;
+    case PcaStatus::NoSetLoaded:
+      throw InputError{"„" + setArgument + "“ wurde nicht geladen: keine Hauptkomponenten berechnet."};
+    case PcaStatus::WrongExtension:
+      throw InputError{"Die Hauptkomponenten brauchen einen IMG-Satz; „" + setArgument + "“ ist keiner."};
+    case PcaStatus::InputMissing:
+      throw InputError{Latin1ToUtf8(result.MissingInput) + " fehlt: keine Hauptkomponenten berechnet."};
+  }
+
+  out << "Hauptkomponenten von „" << setArgument << "“ (Skalierung " << scale
+      << (stretch ? ", gestreckt" : "") << "):\n"
+      << "Eigenwerte:\n";
+  for (std::size_t k = 0; k < PcaChannels; ++k)
+    out << "  " << k + 1 << ": " << FormatNumber(result.Eigenvalues[k]) << "\n";
+  out << "Geschriebene Dateien:\n";
+  for (const std::string& name : result.FilesWritten)
+    out << "  " << Latin1ToUtf8(files::NameOf(name)) << "  " << files::SizeOf(name).value_or(0) << " Byte\n";
+  return ExitSuccess;
+}
+
+// --- view ---
+
+constexpr std::string_view ViewHelp =
+    "Aufruf: velumbra-batch view SATZ (--channel K | --composite R,G,B)\n"
+    "                            [--palette N] [--grey] --out DATEI.png\n"
+    "\n"
+    "Lädt den Kanalsatz, zu dem die Datei SATZ gehört, wie „load“ und zeichnet\n"
+    "das Bild der Arbeitsfläche (522 × 480 Pixel, rechts Legende und\n"
+    "Farbskala) als PNG-Datei: einen Kanal oder ein Dreikanalbild aus den\n"
+    "Kanälen R, G und B, mit den Streckgrenzen 1/255. Eine vorhandene Datei\n"
+    "wird ersetzt.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird oder die Datei nicht\n"
+    "geschrieben werden kann.\n"
+    "\n"
+    "Optionen:\n"
+    "  --channel K         Kanal K, 1 bis 8\n"
+    "  --composite R,G,B   Dreikanalbild, jeder Kanal 1 bis 8\n"
+    "  --palette N         Farbpalette für einen Kanal, 1 bis 13 (Vorgabe 3)\n"
+    "  --grey              einen Kanal in Grautönen statt mit der Palette\n"
+    "  --out DATEI         die PNG-Datei, die geschrieben wird\n"
+    "  --help              diese Hilfe\n";
+
+constexpr int PictureWidth = 522;
+constexpr int PictureHeight = 480;
+
+// Text on the picture needs a running GUI application; without a desktop
+// an offscreen one does.
+void EnsureGuiApplication()
+{
+  if (QGuiApplication::instance() != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "velumbra-batch";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+// "R,G,B" with each channel 1..8.
+std::array<int, 3> ParseComposite(const std::string& text)
+{
+  std::array<int, 3> channels{};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    const std::size_t comma = text.find(',', start);
+    const bool last = i + 1 == channels.size();
+    if (last != (comma == std::string::npos))
+      throw UsageError{"--composite: „" + text + "“ sind nicht drei Kanäle R,G,B"};
+    const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+    channels[i] = ParseNumber(Option{"composite", 1, 8}, part);
+    start = comma + 1;
+  }
+  return channels;
+}
+
+// Writes the picture under a temporary name beside path and renames it, so
+// that a failed run leaves no half-written file.
+void WritePngFile(const std::string& path, const Surface& picture)
+{
+  const std::string temporary = path + ".tmp";
+  try {
+    WritePng(temporary, picture);
+    if (std::rename(files::ToNative(temporary).c_str(), files::ToNative(path).c_str()) != 0)
+      throw IoError::FromErrno(path, errno);
+  } catch (...) {
+    if (files::IsFile(temporary)) files::Remove(temporary);
+    throw;
+  }
+}
+
+int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  int channel = 0;
+  std::string composite;
+  int palette = 3;
+  bool grey = false;
+  std::string outArgument;
+  const std::array options{Option{"channel", 1, 8, &channel, nullptr},
+                           Option{"composite", 0, 0, nullptr, nullptr, &composite},
+                           Option{"palette", 1, 13, &palette, nullptr},
+                           Option{"grey", 0, 0, nullptr, &grey},
+                           Option{"out", 0, 0, nullptr, nullptr, &outArgument}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  if ((channel == 0) == composite.empty()) throw UsageError{"genau eins von --channel und --composite angeben"};
+  std::array<int, 3> rgb{};
+  if (!composite.empty()) rgb = ParseComposite(composite);
+  if (outArgument.empty()) throw UsageError{"--out fehlt"};
+  const std::string outPath = ProgramPath(outArgument);
+
+  const LoadedSet loaded = LoadSet(setArgument, "view", false, err);
+  Workspace& ws = *loaded.Ws;
+
+  EnsureGuiApplication();
+  Surface picture(PictureWidth, PictureHeight, clBtnFace);
+  std::string title;
+  if (channel != 0) {
+    ChoosePalette(ws, palette, picture);
+    title = ShowChannel(ws, channel, ws.Bench.StretchLimits[static_cast<std::size_t>(channel)], !grey, picture);
+  } else {
+    title = ShowComposite(ws, rgb[0], rgb[1], rgb[2], ws.Bench.StretchLimits, picture);
+  }
+  WritePngFile(outPath, picture);
+
+  out << Latin1ToUtf8(title) << "\n"
+      << "Bild " << PictureWidth << " × " << PictureHeight << " geschrieben: „" << outArgument << "“\n";
   return ExitSuccess;
 }
 
@@ -347,6 +604,9 @@ constexpr std::array Commands{
     Command{"demo", "eine synthetische Demo-Szene schreiben (sieben LAN-Kanäle)", DemoHelp, RunDemo},
     Command{"info", "zeigen, was der Betrachter beim Öffnen einer Szene findet", InfoHelp, RunInfo},
     Command{"load", "einen Kanalsatz laden wie die Arbeitsfläche (IMG, TIF)", LoadHelp, RunLoad},
+    Command{"ndvi", "den NDVI zweier Kanäle in die N-Datei des Satzes schreiben", NdviHelp, RunNdvi},
+    Command{"pca", "die Hauptkomponenten der Kanäle 1 bis 7 als HK-Satz schreiben", PcaHelp, RunPca},
+    Command{"view", "ein Bild der Arbeitsfläche als PNG-Datei schreiben", ViewHelp, RunView},
 };
 
 void PrintToolHelp(std::ostream& out)

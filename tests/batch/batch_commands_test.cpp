@@ -1,13 +1,23 @@
 // The command line of velumbra-batch: dispatch, help, usage errors and the
-// demo, info and load commands.
+// demo, info, load, ndvi, pca and view commands.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "platform/colour.h"
 #include "platform/files.h"
+#include "platform/picture_codecs.h"
+#include "platform/surface.h"
 #include "support/fixtures.h"
+#include "support/recording_printer.h"
 #include "support/temp_dir.h"
+#include "workbench/indices.h"
+#include "workbench/principal_components.h"
+#include "workbench/set_loader.h"
+#include "workbench/views.h"
+#include "workspace/workspace.h"
 
 namespace velumbra::batch {
 namespace {
@@ -60,7 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"InfoWithoutScene", {"info"}, "SZENE fehlt"},
                       UsageCase{"InfoTwoScenes", {"info", "a.lan", "b.lan"}, "„b.lan“"},
                       UsageCase{"LoadWithoutSet", {"load", "--auto"}, "SATZ fehlt"},
-                      UsageCase{"LoadAutoWithValue", {"load", "a.img", "--auto=1"}, "--auto"}),
+                      UsageCase{"LoadAutoWithValue", {"load", "a.img", "--auto=1"}, "--auto"},
+                      UsageCase{"NdviAWithoutValue", {"ndvi", "a.img", "--a"}, "--a braucht eine Zahl"},
+                      UsageCase{"NdviBTooHigh", {"ndvi", "a.img", "--b", "9"}, "„9“"},
+                      UsageCase{"NdviAZero", {"ndvi", "a.img", "--a=0"}, "„0“"},
+                      UsageCase{"PcaSkalTooHigh", {"pca", "a.img", "--skal", "11"}, "1 bis 10"},
+                      UsageCase{"PcaStretchWithValue", {"pca", "a.img", "--stretch=1"}, "--stretch"},
+                      UsageCase{"ViewWithoutPicture", {"view", "a.img", "--out", "b.png"}, "--composite"},
+                      UsageCase{"ViewTwoPictures",
+                                {"view", "a.img", "--channel", "1", "--composite", "1,2,3", "--out", "b.png"},
+                                "genau eins"},
+                      UsageCase{"ViewWithoutOut", {"view", "a.img", "--channel", "1"}, "--out fehlt"},
+                      UsageCase{"ViewOutWithoutValue", {"view", "a.img", "--channel", "1", "--out"},
+                                "--out braucht einen Wert"},
+                      UsageCase{"ViewChannelNine", {"view", "a.img", "--channel", "9", "--out", "b.png"}, "„9“"},
+                      UsageCase{"ViewPaletteTooHigh",
+                                {"view", "a.img", "--channel", "1", "--palette", "14", "--out", "b.png"},
+                                "1 bis 13"},
+                      UsageCase{"ViewCompositeOfTwo", {"view", "a.img", "--composite", "1,2", "--out", "b.png"},
+                                "„1,2“"},
+                      UsageCase{"ViewCompositeChannelNine",
+                                {"view", "a.img", "--composite", "1,2,9", "--out", "b.png"}, "„9“"}),
     [](const auto& info) { return info.param.Label; });
 
 TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
@@ -68,7 +98,7 @@ TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
   const Outcome tool = RunTool({"--help"});
   EXPECT_EQ(tool.Code, ExitSuccess);
   EXPECT_NE(tool.Out.find("Aufruf: velumbra-batch BEFEHL"), std::string::npos);
-  for (const char* command : {"demo", "info", "load"})
+  for (const char* command : {"demo", "info", "load", "ndvi", "pca", "view"})
     EXPECT_NE(tool.Out.find(std::string("\n  ") + command), std::string::npos) << "lists " << command;
   EXPECT_TRUE(tool.Err.empty());
 
@@ -171,6 +201,110 @@ TEST(BatchLoadTest, AutomaticLimitsComeFromTheChannelsThatHaveAFile)
   EXPECT_NE(o.Out.find("Kanal 4: 1/255"), std::string::npos) << "no file, no histogram: " << o.Out;
 }
 
+// A full IMG set of seven 480 x 480 channels with textures of their own, so
+// that indices and components are not trivial. Pixel (1, 1) is never 0.
+void MakeSevenChannelSet(const test::TempDir& dir)
+{
+  for (int k = 1; k <= 7; ++k)
+    test::MakeRawImg(dir / ("ug0" + std::to_string(k) + ".img"), 480, 480, [k](int x, int y) {
+      return std::uint8_t(1 + (x * (k + 1) + y * (9 - k) + (x * y) % (5 + k) * 7) % 250);
+    });
+}
+
+// The set loaded as the workbench loads it, for the direct calls.
+std::unique_ptr<Workspace> LoadedWorkspace(const test::TempDir& dir)
+{
+  auto ws = std::make_unique<Workspace>();
+  const SetLoadOutcome outcome = LoadChannelSet(*ws, dir / "ug01.img");
+  EXPECT_EQ(outcome.ChannelFilesFound, 7);
+  ComputeStretchLimits(*ws, outcome.Kind, false);
+  return ws;
+}
+
+TEST(BatchNdviTest, WritesTheSameNFileAsTheWorkbench)
+{
+  test::TempDir dir, direct;
+  MakeSevenChannelSet(dir);
+  MakeSevenChannelSet(direct);
+
+  const Outcome o = RunTool({"ndvi", dir / "ug01.img", "--a", "5", "--b=2"});
+  ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+  EXPECT_TRUE(o.Err.empty()) << o.Err;
+
+  const auto ws = LoadedWorkspace(direct);
+  ASSERT_TRUE(WriteNdviFile(*ws, 5, 2));
+  const std::string expected = ws->ChannelFileNames[10];
+  const std::string written = dir / files::NameOf(expected);
+  EXPECT_EQ(files::SizeOf(written), 230400);
+  EXPECT_TRUE(files::ReadAll(written) == files::ReadAll(expected)) << "byte for byte";
+  EXPECT_NE(o.Out.find(files::NameOf(expected) + "  230400 Byte"), std::string::npos) << o.Out;
+}
+
+TEST(BatchPcaTest, WritesTheSameComponentsAsTheWorkbench)
+{
+  test::TempDir dir, direct;
+  MakeSevenChannelSet(dir);
+  MakeSevenChannelSet(direct);
+
+  const Outcome o = RunTool({"pca", dir / "ug01.img", "--stretch", "--skal", "5"});
+  ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+  EXPECT_NE(o.Out.find("Eigenwerte:\n  1: "), std::string::npos) << o.Out;
+
+  const auto ws = LoadedWorkspace(direct);
+  ws->Bench.Pca.Stretch = true;
+  ws->Bench.Pca.Scale = 5;
+  ws->Bench.Pca.Print = false;
+  test::RecordingPrinter printer;
+  const PcaResult result = RunPrincipalComponents(*ws, printer);
+  ASSERT_EQ(result.Status, PcaStatus::Done);
+  ASSERT_EQ(result.FilesWritten.size(), 7u);
+  for (const std::string& expected : result.FilesWritten) {
+    const std::string name = files::NameOf(expected);
+    EXPECT_TRUE(files::ReadAll(dir / name) == files::ReadAll(expected)) << name << " byte for byte";
+    EXPECT_NE(o.Out.find("  " + name + "  "), std::string::npos) << name << " in\n" << o.Out;
+  }
+}
+
+TEST(BatchRefusalTest, MissingChannelFilesExitWithOne)
+{
+  test::TempDir dir;
+  MakeImgSet(dir);  // channels 1..3 only
+
+  const Outcome ndvi = RunTool({"ndvi", dir / "ug01.img"});
+  EXPECT_EQ(ndvi.Code, ExitFailure);
+  EXPECT_NE(ndvi.Err.find("keine N-Datei"), std::string::npos) << ndvi.Err;
+  EXPECT_FALSE(files::Exists(dir / "ug0N.IMG"));
+
+  const Outcome pca = RunTool({"pca", dir / "ug01.img"});
+  EXPECT_EQ(pca.Code, ExitFailure);
+  EXPECT_NE(pca.Err.find("keine Hauptkomponenten"), std::string::npos) << pca.Err;
+}
+
+TEST(BatchViewTest, ChannelPictureEqualsTheWorkbenchView)
+{
+  test::TempDir dir;
+  MakeSevenChannelSet(dir);
+  const std::string png = dir / "kanal1.png";
+
+  const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", png});
+  ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+  EXPECT_FALSE(files::Exists(png + ".tmp"));
+
+  const auto ws = LoadedWorkspace(dir);
+  Surface expected(522, 480, clBtnFace);
+  ChoosePalette(*ws, 3, expected);
+  ShowChannel(*ws, 1, ws->Bench.StretchLimits[1], true, expected);
+
+  const Surface written = ReadPicture(png);
+  ASSERT_EQ(written.Width(), 522);
+  ASSERT_EQ(written.Height(), 480);
+  int differing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 522; ++x)
+      if (written.Pixel(x, y) != expected.Pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 struct FailureCase {
   const char* Label;
   const char* Command;
@@ -197,7 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"InfoMissingScene", "info", "fehlt1.lan", nullptr, "gibt es nicht"},
                       FailureCase{"InfoSceneWithoutSize", "info", "leer1.lan", "HEAD74", "nicht geladen"},
                       FailureCase{"LoadMissingSet", "load", "fehlt01.img", nullptr, "keine Kanaldatei"},
-                      FailureCase{"LoadUnknownExtension", "load", "bild01.bmp", "BM", "IMG oder TIF"}),
+                      FailureCase{"LoadUnknownExtension", "load", "bild01.bmp", "BM", "IMG oder TIF"},
+                      FailureCase{"NdviMissingSet", "ndvi", "fehlt01.img", nullptr, "keine Kanaldatei"},
+                      FailureCase{"PcaMissingSet", "pca", "fehlt01.img", nullptr, "keine Kanaldatei"}),
     [](const auto& info) { return info.param.Label; });
 
 }  // namespace
