@@ -14,6 +14,7 @@
 #include "platform/latin1.h"
 #include "platform/printer.h"
 #include "training/statistics_files.h"
+#include "workspace/object_colours.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -21,9 +22,16 @@ namespace velumbra {
 
 namespace {
 
-// The object colours of the marking key, classes 1..8 (as CSS colours).
-const char* const ObjectColours[9] = {"", "#ff0000", "#0000ff", "#008000", "#ffff00",
-                                      "#00ffff", "#ff00ff", "#808000", "#00ff00"};
+// The file dialogs of this window: one kind of file each, ".sta" or ".mak".
+FileDialogRequest FileRequest(const std::string& title, const std::string& extension)
+{
+  FileDialogRequest request;
+  request.Title = title;
+  request.Filter = UpperCase(extension) + "|*." + extension;
+  request.DefaultExt = extension;
+  request.FileName = "*." + extension;
+  return request;
+}
 
 }  // namespace
 
@@ -64,7 +72,7 @@ void TSTATIS::BuildControls()
   for (int k = 1; k <= 8; ++k) {
     const int y = 42 + (k - 1) * 27;
     auto* classLabel = MakeLabel(QStringLiteral("Klasse %1").arg(k), means, 8, y, 66, 22);
-    classLabel->setStyleSheet(QStringLiteral("border-left: 6px solid %1; padding-left: 3px;").arg(ObjectColours[k]));
+    classLabel->setStyleSheet(QStringLiteral("border-left: 6px solid %1; padding-left: 3px;").arg(CssColour(ObjectColours[static_cast<std::size_t>(k)])));
     MakeLabel(QStringLiteral("Kl. %1").arg(k), sigmas, 8, y, 50, 22);
     for (int j = 1; j <= 8; ++j) {
       auto* mean = new QLineEdit(QStringLiteral("000.000"), means);
@@ -116,7 +124,7 @@ void TSTATIS::BuildControls()
     auto* key = MakeLabel(QStringLiteral("%1").arg(k), marks, 10, y, 24, 22);
     key->setAlignment(Qt::AlignCenter);
     key->setStyleSheet(QStringLiteral("background: %1; color: %2;")
-                           .arg(ObjectColours[k], k == 2 ? QStringLiteral("white") : QStringLiteral("black")));
+                           .arg(CssColour(ObjectColours[static_cast<std::size_t>(k)]), k == 2 ? QStringLiteral("white") : QStringLiteral("black")));
     auto* count = new QLineEdit(marks);
     count->setObjectName(QStringLiteral("Edit%1").arg(k));
     count->setGeometry(40, y, 64, 22);
@@ -191,11 +199,8 @@ void TSTATIS::OnSpinEdit1Change()
 void TSTATIS::LoadClasses(bool add)
 {
   Guarded(ctx_.Dlg, [&] {
-    FileDialogRequest request;
-    request.Title = add ? "Klassenstatistik zuladen" : "Klassenstatistik laden";
-    request.Filter = "STA|*.sta";
-    request.DefaultExt = "sta";
-    request.FileName = "*.sta";
+    const FileDialogRequest request =
+        FileRequest(add ? "Klassenstatistik zuladen" : "Klassenstatistik laden", "sta");
     const auto fileName = ctx_.Dlg.OpenFile(request);
     if (!fileName) return;
     const StatisticsLoadResult result =
@@ -214,11 +219,7 @@ void TSTATIS::OnButton5Click() { LoadClasses(true); }
 void TSTATIS::OnButton2Click()
 {
   Guarded(ctx_.Dlg, [&] {
-    FileDialogRequest request;
-    request.Title = "Klassenstatistik speichern";
-    request.Filter = "STA|*.sta";
-    request.DefaultExt = "sta";
-    request.FileName = "*.sta";
+    const FileDialogRequest request = FileRequest("Klassenstatistik speichern", "sta");
     const auto fileName = ctx_.Dlg.SaveFile(request);
     if (!fileName) return;
     WriteClassStatisticsFile(ctx_.Ws, *fileName);
@@ -254,11 +255,7 @@ void TSTATIS::OnButton4Click()
 void TSTATIS::LoadMarkings(bool add)
 {
   Guarded(ctx_.Dlg, [&] {
-    FileDialogRequest request;
-    request.Title = add ? "Markierungen zuladen" : "Markierungen laden";
-    request.Filter = "MAK|*.mak";
-    request.DefaultExt = "mak";
-    request.FileName = "*.mak";
+    const FileDialogRequest request = FileRequest(add ? "Markierungen zuladen" : "Markierungen laden", "mak");
     const auto fileName = ctx_.Dlg.OpenFile(request);
     if (!fileName) return;
     // The texts are shown even when a file of the pair was missing or the
@@ -278,11 +275,7 @@ void TSTATIS::OnButton10Click() { LoadMarkings(true); }
 void TSTATIS::OnButton9Click()
 {
   Guarded(ctx_.Dlg, [&] {
-    FileDialogRequest request;
-    request.Title = "Markierungen speichern";
-    request.Filter = "MAK|*.mak";
-    request.DefaultExt = "mak";
-    request.FileName = "*.mak";
+    const FileDialogRequest request = FileRequest("Markierungen speichern", "mak");
     const auto fileName = ctx_.Dlg.SaveFile(request);
     if (!fileName) return;
     ScopedHourglass busy;
@@ -293,11 +286,7 @@ void TSTATIS::OnButton9Click()
 void TSTATIS::OnButton8Click()
 {
   Guarded(ctx_.Dlg, [&] {
-    FileDialogRequest request;
-    request.Title = QString::fromUtf8("Markierungen löschen").toLatin1().toStdString();
-    request.Filter = "MAK|*.mak";
-    request.DefaultExt = "mak";
-    request.FileName = "*.mak";
+    const FileDialogRequest request = FileRequest("Markierungen l\xF6schen", "mak");
     const auto fileName = ctx_.Dlg.OpenFile(request);
     if (!fileName) return;
     struct Refresh {
