@@ -41,6 +41,14 @@ QSpinBox* MakeSpin(const QString& name, int low, int high, int value, QWidget* p
   return spin;
 }
 
+QString CssColour(TColor colour)
+{
+  return QStringLiteral("#%1%2%3")
+      .arg(RedOf(colour), 2, 16, QLatin1Char('0'))
+      .arg(GreenOf(colour), 2, 16, QLatin1Char('0'))
+      .arg(BlueOf(colour), 2, 16, QLatin1Char('0'));
+}
+
 QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly)
 {
   auto* edit = new QLineEdit(parent);

@@ -2,6 +2,8 @@
 // Controls placed at fixed positions, named as the windows name them.
 #include <QString>
 
+#include "platform/colour.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,8 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int w, int
 QLabel* MakeNamedLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, int w, int h = 22);
 QSpinBox* MakeSpin(const QString& name, int low, int high, int value, QWidget* parent, int x, int y, int w = 64,
                    int h = 24);
+// A colour as a style-sheet colour "#rrggbb".
+QString CssColour(TColor colour);
 // A line edit named "Edit" + number.
 QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly);
 

@@ -36,14 +36,6 @@ constexpr int LegendSide = 480;
 constexpr TColor HighlightModeColour = 0xC0DCC0;    // "Klass/Mark"
 constexpr TColor ChooseColourModeColour = 0xF0CAA6; // "Farbwahl"
 
-QString CssColour(TColor colour)
-{
-  return QStringLiteral("#%1%2%3")
-      .arg(RedOf(colour), 2, 16, QLatin1Char('0'))
-      .arg(GreenOf(colour), 2, 16, QLatin1Char('0'))
-      .arg(BlueOf(colour), 2, 16, QLatin1Char('0'));
-}
-
 // Black text on light colours, white on dark ones.
 QString TextColourFor(TColor colour)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "training/matrix_routines.h"
+#include "workspace/object_colours.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -52,9 +53,7 @@ int VertexCount(const Workspace& ws, int k)
 
 TColor ObjectColour(int k)
 {
-  static constexpr TColor Colours[9] = {clBlack, clRed,     clBlue,  clGreen, clYellow,
-                                        clAqua,  clFuchsia, clOlive, clLime};
-  return IsObject(k) ? Colours[k] : clBlack;
+  return IsObject(k) ? ObjectColours[static_cast<std::size_t>(k)] : clBlack;
 }
 
 std::string CutObjectName(const std::string& name) { return name.substr(0, MaxObjectNameLength); }

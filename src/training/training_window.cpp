@@ -13,6 +13,7 @@
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
 #include "platform/widget_makers.h"
+#include "workspace/object_colours.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -26,9 +27,6 @@ constexpr int PictureLeft = 140;
 constexpr int PictureTop = 40;
 constexpr int LeftColumn = 32;
 constexpr int RightColumn = 888;
-
-const char* const KeyColours[9] = {"", "#ff0000", "#0000ff", "#008000", "#ffff00",
-                                   "#00ffff", "#ff00ff", "#808000", "#00ff00"};
 
 std::string ObjectCaption(int k, int count)
 {
@@ -101,7 +99,7 @@ void TZOOMER::BuildControls()
     const int x = PictureLeft + (k - 1) * 90;
     Labels[kk] = MakeNamedLabel(QStringLiteral("Label%1").arg(k).toLatin1().constData(), QStringLiteral("########"),
                            this, x, objTop, 86, 18);
-    Labels[kk]->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(KeyColours[k]));
+    Labels[kk]->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(CssColour(ObjectColours[kk])));
     obj[kk] = MakeButton(QStringLiteral("obj%1").arg(k).toLatin1().constData(), QStringLiteral("OB%1=0").arg(k),
                          this, x, objTop + 20, 86, 26, true);
     obj[kk]->setAutoExclusive(true);

@@ -10,6 +10,7 @@
 
 #include "platform/colour.h"
 #include "platform/surface.h"
+#include "workspace/object_colours.h"
 
 namespace velumbra {
 
@@ -23,8 +24,7 @@ enum class Classifier {
 };
 
 // The colours of classes 1..8 (entry 0 unused).
-inline constexpr std::array<TColor, 9> ClassColours = {clBlack,  clRed,     clBlue,  clGreen, clYellow,
-                                                       clAqua,   clFuchsia, clOlive, clLime};
+inline constexpr std::array<TColor, 9> ClassColours = ObjectColours;
 
 // Runs one classifier over the loaded set and returns the text for Panel1
 // (the scene title and the classifier's tag), or "" when nothing was

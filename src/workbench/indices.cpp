@@ -13,6 +13,7 @@
 #include "platform/colour.h"
 #include "platform/files.h"
 #include "workbench/views.h"
+#include "workspace/object_colours.h"
 #include "workspace/channel_cube.h"
 #include "workspace/file_helpers.h"
 #include "workspace/index_and_palettes.h"
@@ -188,8 +189,6 @@ std::optional<std::string> ShowExtraPlane(Workspace& ws, int plane, bool palette
   ViewPalette(ws, paletteMode);
 
   // Class k is stored as the code 10k; other values leave the picture alone.
-  constexpr std::array<TColor, 9> ClassColours{0,      clRed,     clBlue,  clGreen, clYellow,
-                                               clAqua, clFuchsia, clOlive, clLime};
   const std::uint8_t* cells = ws.ChannelCube.Plane(plane);
   const int lastColumn = LastImageColumn(picture);
   const int lastRow = LastImageRow(picture);
@@ -199,7 +198,7 @@ std::optional<std::string> ShowExtraPlane(Workspace& ws, int plane, bool palette
     for (int x = 1; x <= lastColumn; ++x, offset += Side) {
       const int value = cells[offset];
       if (value >= 10 && value <= 80 && value % 10 == 0)
-        row[x] = ToArgb(ClassColours[static_cast<std::size_t>(value / 10)]);
+        row[x] = ToArgb(ObjectColours[static_cast<std::size_t>(value / 10)]);
     }
   }
   return ws.Bench.SceneTitle + " Kan=" + name;
