@@ -1,0 +1,257 @@
+// The commands on channel sets, as the workbench loads them: load, view,
+// pca, ndvi.
+#include <array>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_commands.h"
+#include "batch/batch_support.h"
+#include "platform/colour.h"
+#include "platform/files.h"
+#include "platform/surface.h"
+#include "workbench/indices.h"
+#include "workbench/principal_components.h"
+#include "workbench/set_loader.h"
+#include "workbench/views.h"
+#include "workspace/workspace.h"
+
+namespace velumbra::batch {
+
+namespace {
+
+// --- load ---
+
+constexpr std::string_view LoadHelp =
+    "Aufruf: velumbra-batch load SATZ [--auto]\n"
+    "\n"
+    "Lädt den Kanalsatz, zu dem die Datei SATZ gehört (z. B. „ug01.img“ für\n"
+    "ug01.img … ug09.img mit ihren Beschreibungen ug01.doc …), so wie die\n"
+    "Arbeitsfläche ihn lädt, und zeigt Titel und Datum aus der Beschreibung\n"
+    "von Kanal 1, die Art des Satzes, die geladenen Kanäle, die Streckgrenzen\n"
+    "der Kanäle 1 bis 8 und die Zahl der Punkteinträge aus „…0.doc“.\n"
+    "Meldungen beim Laden erscheinen auf der Fehlerausgabe.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird.\n"
+    "\n"
+    "Optionen:\n"
+    "  --auto   Streckgrenzen aus dem Histogramm jedes Kanals (sonst 1/255)\n"
+    "  --help   diese Hilfe\n";
+
+std::string SetKindName(SetKind kind)
+{
+  switch (kind) {
+    case SetKind::Img: return "IMG";
+    case SetKind::Tif: return "TIF";
+    case SetKind::Tiled: return "gekachelte Datei (EHFA)";
+    case SetKind::None: break;
+  }
+  return "unbekannt";
+}
+
+int RunLoad(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  bool automatic = false;
+  const std::array options{Option{"auto", 0, 0, nullptr, &automatic}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const LoadedSet loaded = LoadSet(setArgument, "load", automatic, err);
+  const auto& ws = loaded.Ws;
+  LoadPointRecords(*ws);
+
+  out << "Satz: „" << setArgument << "“\n"
+      << "Art: " << SetKindName(loaded.Kind) << "\n"
+      << "Titel: " << Latin1ToUtf8(ws->Bench.SceneTitle) << "\n"
+      << "Datum: " << Latin1ToUtf8(ws->SceneDate) << "\n"
+      << "Kanaldateien gefunden: " << loaded.FilesFound << "\n"
+      << "Kanäle geladen:";
+  for (int k = 1; k <= 8; ++k)
+    if (ws->ChannelCube.PlaneLoaded(k)) out << " " << k;
+  out << "\n"
+      << "Streckgrenzen (" << (automatic ? "automatisch" : "1/255") << "):\n";
+  for (std::size_t k = 1; k <= 8; ++k) {
+    const LimitPair& limits = ws->Bench.StretchLimits[k];
+    out << "  Kanal " << k << ": " << limits.Lower << "/" << limits.Upper << "\n";
+  }
+  out << "Punkteinträge: " << ws->PointCount << "\n";
+  return ExitSuccess;
+}
+
+// --- view ---
+
+constexpr std::string_view ViewHelp =
+    "Aufruf: velumbra-batch view SATZ (--channel K | --composite R,G,B)\n"
+    "                            [--palette N] [--grey] --out DATEI.png\n"
+    "\n"
+    "Lädt den Kanalsatz, zu dem die Datei SATZ gehört, wie „load“ und zeichnet\n"
+    "das Bild der Arbeitsfläche (522 × 480 Pixel, rechts Legende und\n"
+    "Farbskala) als PNG-Datei: einen Kanal oder ein Dreikanalbild aus den\n"
+    "Kanälen R, G und B, mit den Streckgrenzen 1/255. Eine vorhandene Datei\n"
+    "wird ersetzt.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird oder die Datei nicht\n"
+    "geschrieben werden kann.\n"
+    "\n"
+    "Optionen:\n"
+    "  --channel K         Kanal K, 1 bis 8\n"
+    "  --composite R,G,B   Dreikanalbild, jeder Kanal 1 bis 8\n"
+    "  --palette N         Farbpalette für einen Kanal, 1 bis 13 (Vorgabe 3)\n"
+    "  --grey              einen Kanal in Grautönen statt mit der Palette\n"
+    "  --out DATEI         die PNG-Datei, die geschrieben wird\n"
+    "  --help              diese Hilfe\n";
+
+int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  int channel = 0;
+  std::string composite;
+  int palette = 3;
+  bool grey = false;
+  std::string outArgument;
+  const std::array options{Option{"channel", 1, 8, &channel, nullptr},
+                           Option{"composite", 0, 0, nullptr, nullptr, &composite},
+                           Option{"palette", 1, 13, &palette, nullptr},
+                           Option{"grey", 0, 0, nullptr, &grey},
+                           Option{"out", 0, 0, nullptr, nullptr, &outArgument}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  if ((channel == 0) == composite.empty()) throw UsageError{"genau eins von --channel und --composite angeben"};
+  std::array<int, 3> rgb{};
+  if (!composite.empty()) {
+    const std::vector<int> c = ParseNumberList("composite", composite, 3, 1, 8);
+    rgb = {c[0], c[1], c[2]};
+  }
+  if (outArgument.empty()) throw UsageError{"--out fehlt"};
+  const std::string outPath = ProgramPath(outArgument);
+
+  const LoadedSet loaded = LoadSet(setArgument, "view", false, err);
+  Workspace& ws = *loaded.Ws;
+
+  EnsureGuiApplication();
+  Surface picture(BenchPictureWidth, BenchPictureHeight, clBtnFace);
+  std::string title;
+  if (channel != 0) {
+    ChoosePalette(ws, palette, picture);
+    title = ShowChannel(ws, channel, ws.Bench.StretchLimits[static_cast<std::size_t>(channel)], !grey, picture);
+  } else {
+    title = ShowComposite(ws, rgb[0], rgb[1], rgb[2], ws.Bench.StretchLimits, picture);
+  }
+  WritePngFile(outPath, picture);
+
+  out << Latin1ToUtf8(title) << "\n"
+      << "Bild " << BenchPictureWidth << " × " << BenchPictureHeight << " geschrieben: „" << outArgument << "“\n";
+  return ExitSuccess;
+}
+
+// --- pca ---
+
+constexpr std::string_view PcaHelp =
+    "Aufruf: velumbra-batch pca SATZ [--stretch] [--skal N]\n"
+    "\n"
+    "Lädt den IMG-Satz, zu dem die Datei SATZ gehört, wie „load“ und berechnet\n"
+    "die Hauptkomponenten der Kanäle 1 bis 7 wie „HaKoTrans“ der Arbeitsfläche.\n"
+    "Die sieben Komponenten werden als neuer IMG-Satz „HK…1.img“ …\n"
+    "„HK…7.img“ neben den geladenen geschrieben, mit Kopien der\n"
+    "Beschreibungen. Zeigt die Eigenwerte und die geschriebenen Dateien.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird, der Satz kein\n"
+    "IMG-Satz ist oder einer der sieben Kanäle fehlt.\n"
+    "\n"
+    "Optionen:\n"
+    "  --stretch   die Kanäle vorher strecken (Streckgrenzen 1/255)\n"
+    "  --skal N    Skalierung der Komponenten, 1 bis 10 (Vorgabe 3)\n"
+    "  --help      diese Hilfe\n";
+
+int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  bool stretch = false;
+  int scale = 3;
+  const std::array options{Option{"stretch", 0, 0, nullptr, &stretch},
+                           Option{"skal", 1, 10, &scale, nullptr}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const LoadedSet loaded = LoadSet(setArgument, "pca", false, err);
+  Workspace& ws = *loaded.Ws;
+
+  ws.Bench.Pca.Stretch = stretch;
+  ws.Bench.Pca.Scale = scale;
+  ws.Bench.Pca.Print = false;
+  NoPrinter printer;
+  const PcaResult result = RunPrincipalComponents(ws, printer);
+  switch (result.Status) {
+    case PcaStatus::Done: break;
+    case PcaStatus::NoSetLoaded:
+      throw InputError{"„" + setArgument + "“ wurde nicht geladen: keine Hauptkomponenten berechnet."};
+    case PcaStatus::WrongExtension:
+      throw InputError{"Die Hauptkomponenten brauchen einen IMG-Satz; „" + setArgument + "“ ist keiner."};
+    case PcaStatus::InputMissing:
+      throw InputError{Latin1ToUtf8(result.MissingInput) + " fehlt: keine Hauptkomponenten berechnet."};
+  }
+
+  out << "Hauptkomponenten von „" << setArgument << "“ (Skalierung " << scale
+      << (stretch ? ", gestreckt" : "") << "):\n"
+      << "Eigenwerte:\n";
+  for (std::size_t k = 0; k < PcaChannels; ++k)
+    out << "  " << k + 1 << ": " << FormatNumber(result.Eigenvalues[k]) << "\n";
+  out << "Geschriebene Dateien:\n";
+  for (const std::string& name : result.FilesWritten)
+    out << "  " << Latin1ToUtf8(files::NameOf(name)) << "  " << files::SizeOf(name).value_or(0) << " Byte\n";
+  return ExitSuccess;
+}
+
+// --- ndvi ---
+
+constexpr std::string_view NdviHelp =
+    "Aufruf: velumbra-batch ndvi SATZ [--a A] [--b B]\n"
+    "\n"
+    "Lädt den Kanalsatz, zu dem die Datei SATZ gehört, wie „load“ und schreibt\n"
+    "den Vegetationsindex (NDVI) der Kanäle A und B Byte für Byte in die\n"
+    "N-Datei des Satzes (480 Zeilen zu 480 Byte), wie „NDVI>IMGN“ der\n"
+    "Arbeitsfläche. Eine vorhandene N-Datei wird überschrieben.\n"
+    "\n"
+    "Rückgabewert 1, wenn keine Kanaldatei gefunden wird oder die Datei von\n"
+    "Kanal A oder B fehlt.\n"
+    "\n"
+    "Optionen:\n"
+    "  --a A    erster Kanal, 1 bis 8 (Vorgabe 4)\n"
+    "  --b B    zweiter Kanal, 1 bis 8 (Vorgabe 3)\n"
+    "  --help   diese Hilfe\n";
+
+// The ChannelFileNames entry of a set's N file.
+constexpr std::size_t IndexFileSlot = 10;
+
+int RunNdvi(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  int channelA = 4;
+  int channelB = 3;
+  const std::array options{Option{"a", 1, 8, &channelA, nullptr}, Option{"b", 1, 8, &channelB, nullptr}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const LoadedSet loaded = LoadSet(setArgument, "ndvi", false, err);
+  Workspace& ws = *loaded.Ws;
+
+  if (!WriteNdviFile(ws, channelA, channelB))
+    throw InputError{"Zu „" + setArgument + "“ fehlt die Datei von Kanal " + std::to_string(channelA) +
+                     " oder " + std::to_string(channelB) + ": keine N-Datei geschrieben."};
+  const std::string& target = ws.ChannelFileNames[IndexFileSlot];
+  out << "NDVI der Kanäle " << channelA << " und " << channelB << " geschrieben: "
+      << Latin1ToUtf8(files::NameOf(target)) << "  " << files::SizeOf(target).value_or(0) << " Byte\n";
+  return ExitSuccess;
+}
+
+}  // namespace
+
+Command LoadCommand()
+{
+  return {"load", "einen Kanalsatz laden wie die Arbeitsfläche (IMG, TIF)", LoadHelp, RunLoad};
+}
+
+Command ViewCommand() { return {"view", "ein Bild der Arbeitsfläche als PNG-Datei schreiben", ViewHelp, RunView}; }
+
+Command PcaCommand()
+{
+  return {"pca", "die Hauptkomponenten der Kanäle 1 bis 7 als HK-Satz schreiben", PcaHelp, RunPca};
+}
+
+Command NdviCommand()
+{
+  return {"ndvi", "den NDVI zweier Kanäle in die N-Datei des Satzes schreiben", NdviHelp, RunNdvi};
+}
+
+}  // namespace velumbra::batch
