@@ -16,6 +16,8 @@
 #include "platform/latin1.h"
 #include "platform/picture_codecs.h"
 #include "platform/surface.h"
+#include "platform/colour.h"
+#include "workbench/views.h"
 #include "workspace/workspace.h"
 
 namespace velumbra::batch {
@@ -164,6 +166,13 @@ void WritePngFile(const std::string& path, const Surface& picture)
   WriteThroughTemporary(path, [&](const std::string& temporary) { WritePng(temporary, picture); });
 }
 
+void RequireOutputFolder(const std::string& path, const std::string& argument)
+{
+  const std::string folder = files::FolderOf(path);
+  if (!folder.empty() && !files::IsDirectory(folder))
+    throw InputError{"Den Ordner für „" + argument + "“ gibt es nicht: " + Latin1ToUtf8(folder)};
+}
+
 LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err)
 {
   const std::string set = ProgramPath(setArgument);
@@ -178,7 +187,17 @@ LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool
   loaded.Kind = outcome.Kind;
   loaded.FilesFound = outcome.ChannelFilesFound;
   ComputeStretchLimits(*loaded.Ws, outcome.Kind, automatic);
+  LoadPointRecords(*loaded.Ws);
+  AddRegionMarks(*loaded.Ws);
   return loaded;
+}
+
+Surface PictureAfterLoading(Workspace& ws)
+{
+  EnsureGuiApplication();
+  Surface picture(BenchPictureWidth, BenchPictureHeight, clBtnFace);
+  ShowChannel(ws, 1, ws.Bench.StretchLimits[1], false, picture);
+  return picture;
 }
 
 }  // namespace velumbra::batch

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer.h"
 #include "workbench/set_loader.h"
 
 namespace velumbra {
@@ -118,6 +117,11 @@ void EnsureGuiApplication();
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write);
 void WritePngFile(const std::string& path, const Surface& picture);
 
+// Checks before any work that the folder an output file goes into exists,
+// so that a run does not end with its results unwritten. argument is the
+// name as given on the command line, for the message.
+void RequireOutputFolder(const std::string& path, const std::string& argument);
+
 // A set loaded as the workbench loads it, with its stretch limits.
 struct LoadedSet {
   std::unique_ptr<Workspace> Ws;
@@ -125,25 +129,15 @@ struct LoadedSet {
   int FilesFound = 0;
 };
 
-// Loads the set the file setArgument belongs to; messages of the loading go
-// to err under the command's name. Throws InputError when nothing loads.
+// Loads the set the file setArgument belongs to as the workbench's "Datei"
+// does: channels, stretch limits, point records and region marks. Messages
+// of the loading go to err under the command's name. Throws InputError when
+// nothing loads.
 LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err);
 
-// A printer that never starts a document: a run from the command line
-// prints nothing.
-class NoPrinter final : public Printer {
- public:
-  int PageWidth() const override { return 0; }
-  int PageHeight() const override { return 0; }
-  int LineHeight() const override { return 1; }
-  void TextOut(int, int, const std::string&) override {}
-  void DrawPicture(const Rect&, const Surface&) override {}
-
- protected:
-  bool DoBegin(const std::string&) override { return false; }
-  void DoEnd() override {}
-  void DoNewPage() override {}
-  void DoSetFont(const FontSpec&) override {}
-};
+// The workbench's picture right after loading: channel 1 in grey between
+// its stretch limits. Views that draw only part of the picture (histogram,
+// scatter, legends) leave the rest of it as the window would.
+Surface PictureAfterLoading(Workspace& ws);
 
 }  // namespace velumbra::batch

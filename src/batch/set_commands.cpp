@@ -1,6 +1,7 @@
 // The commands on channel sets, as the workbench loads them: load, view,
 // pca, ndvi.
 #include <array>
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "batch/batch_support.h"
 #include "platform/colour.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "workbench/indices.h"
 #include "workbench/principal_components.h"
@@ -57,7 +59,6 @@ int RunLoad(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const std::string setArgument = SingleArgument(args, options, "SATZ");
   const LoadedSet loaded = LoadSet(setArgument, "load", automatic, err);
   const auto& ws = loaded.Ws;
-  LoadPointRecords(*ws);
 
   out << "Satz: „" << setArgument << "“\n"
       << "Art: " << SetKindName(loaded.Kind) << "\n"
@@ -80,60 +81,113 @@ int RunLoad(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // --- view ---
 
 constexpr std::string_view ViewHelp =
-    "Aufruf: velumbra-batch view SATZ (--channel K | --composite R,G,B)\n"
-    "                            [--palette N] [--grey] --out DATEI.png\n"
+    "Aufruf: velumbra-batch view SATZ BILD [--palette N] [--grey] [--auto]\n"
+    "                            [--white] --out DATEI.png\n"
     "\n"
     "Lädt den Kanalsatz, zu dem die Datei SATZ gehört, wie „load“ und zeichnet\n"
-    "das Bild der Arbeitsfläche (522 × 480 Pixel, rechts Legende und\n"
-    "Farbskala) als PNG-Datei: einen Kanal oder ein Dreikanalbild aus den\n"
-    "Kanälen R, G und B, mit den Streckgrenzen 1/255. Eine vorhandene Datei\n"
-    "wird ersetzt.\n"
+    "ein Bild der Arbeitsfläche (522 × 480 Pixel, rechts Legende und\n"
+    "Farbskala) als PNG-Datei, so wie es nach dem Laden, „PalN“ und dem Knopf\n"
+    "der Ansicht auf dem Schirm steht: Histogramm und Streudiagramm liegen\n"
+    "über Kanal 1, den die Arbeitsfläche nach dem Laden zeigt (mit --white\n"
+    "auf weißem Grund wie nach „ClrScrW“). Eine vorhandene Datei wird ersetzt.\n"
+    "\n"
+    "BILD ist genau eins von:\n"
+    "  --channel K                 Kanal K, 1 bis 8\n"
+    "  --composite R,G,B           Dreikanalbild, jeder Kanal 1 bis 8\n"
+    "  --index ART --a A --b B     Index der Kanäle A und B (Vorgabe 4 und 3);\n"
+    "                              ART ist NDVI, CDVI, PVI, A-B oder A/B\n"
+    "  --histogram K               Histogramm von Kanal K\n"
+    "  --scatter A,B               Streudiagramm der Kanäle A und B\n"
     "\n"
     "Rückgabewert 1, wenn keine Kanaldatei gefunden wird oder die Datei nicht\n"
     "geschrieben werden kann.\n"
     "\n"
     "Optionen:\n"
-    "  --channel K         Kanal K, 1 bis 8\n"
-    "  --composite R,G,B   Dreikanalbild, jeder Kanal 1 bis 8\n"
-    "  --palette N         Farbpalette für einen Kanal, 1 bis 13 (Vorgabe 3)\n"
-    "  --grey              einen Kanal in Grautönen statt mit der Palette\n"
-    "  --out DATEI         die PNG-Datei, die geschrieben wird\n"
-    "  --help              diese Hilfe\n";
+    "  --palette N   Farbpalette, 1 bis 13 (Vorgabe 3); das Dreikanalbild\n"
+    "                braucht keine\n"
+    "  --grey        einen Kanal in Grautönen zwischen seinen Streckgrenzen\n"
+    "                statt mit der Palette\n"
+    "  --auto        Streckgrenzen aus dem Histogramm jedes Kanals (sonst 1/255)\n"
+    "  --white       auf weißem Grund zeichnen\n"
+    "  --out DATEI   die PNG-Datei, die geschrieben wird\n"
+    "  --help        diese Hilfe\n";
+
+struct IndexName {
+  std::string_view Name;
+  IndexKind Kind;
+};
+
+constexpr std::array IndexNames{IndexName{"NDVI", IndexKind::Ndvi}, IndexName{"CDVI", IndexKind::Cdvi},
+                                IndexName{"PVI", IndexKind::Pvi}, IndexName{"A-B", IndexKind::Difference},
+                                IndexName{"A/B", IndexKind::Ratio}};
+
+IndexKind ParseIndexKind(const std::string& text)
+{
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const IndexName& entry : IndexNames)
+    if (upper == entry.Name) return entry.Kind;
+  throw UsageError{"--index: „" + text + "“ ist keiner der Indizes NDVI, CDVI, PVI, A-B, A/B"};
+}
 
 int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
   int channel = 0;
   std::string composite;
-  int palette = 3;
+  std::string index;
+  int channelA = 4;  // the start values of the index channels' spin boxes
+  int channelB = 3;
+  int histogram = 0;
+  std::string scatter;
+  int palette = 3;  // the palette the workbench starts with
   bool grey = false;
+  bool automatic = false;
+  bool white = false;
   std::string outArgument;
-  const std::array options{Option{"channel", 1, 8, &channel, nullptr},
+  const std::array options{Option{"channel", 1, 8, &channel},
                            Option{"composite", 0, 0, nullptr, nullptr, &composite},
-                           Option{"palette", 1, 13, &palette, nullptr},
+                           Option{"index", 0, 0, nullptr, nullptr, &index},
+                           Option{"a", 1, 8, &channelA},
+                           Option{"b", 1, 8, &channelB},
+                           Option{"histogram", 1, 8, &histogram},
+                           Option{"scatter", 0, 0, nullptr, nullptr, &scatter},
+                           Option{"palette", 1, 13, &palette},
                            Option{"grey", 0, 0, nullptr, &grey},
+                           Option{"auto", 0, 0, nullptr, &automatic},
+                           Option{"white", 0, 0, nullptr, &white},
                            Option{"out", 0, 0, nullptr, nullptr, &outArgument}};
   const std::string setArgument = SingleArgument(args, options, "SATZ");
-  if ((channel == 0) == composite.empty()) throw UsageError{"genau eins von --channel und --composite angeben"};
-  std::array<int, 3> rgb{};
-  if (!composite.empty()) {
-    const std::vector<int> c = ParseNumberList("composite", composite, 3, 1, 8);
-    rgb = {c[0], c[1], c[2]};
-  }
+  const int pictures = (channel != 0) + !composite.empty() + !index.empty() + (histogram != 0) + !scatter.empty();
+  if (pictures != 1)
+    throw UsageError{"genau eins von --channel, --composite, --index, --histogram und --scatter angeben"};
+  std::vector<int> rgb, pair;
+  if (!composite.empty()) rgb = ParseNumberList("composite", composite, 3, 1, 8);
+  if (!scatter.empty()) pair = ParseNumberList("scatter", scatter, 2, 1, 8);
+  const IndexKind kind = index.empty() ? IndexKind::Ndvi : ParseIndexKind(index);
   if (outArgument.empty()) throw UsageError{"--out fehlt"};
   const std::string outPath = ProgramPath(outArgument);
+  RequireOutputFolder(outPath, outArgument);
 
-  const LoadedSet loaded = LoadSet(setArgument, "view", false, err);
+  const LoadedSet loaded = LoadSet(setArgument, "view", automatic, err);
   Workspace& ws = *loaded.Ws;
 
-  EnsureGuiApplication();
-  Surface picture(BenchPictureWidth, BenchPictureHeight, clBtnFace);
+  // The run is the workbench's: the picture after loading (or "ClrScrW"),
+  // the palette button (the composite goes through its stretch tables and
+  // needs none), then the view's button.
+  Surface picture = PictureAfterLoading(ws);
+  if (white) picture.Fill(clWhite);
+  if (rgb.empty()) ChoosePalette(ws, palette, picture);
   std::string title;
-  if (channel != 0) {
-    ChoosePalette(ws, palette, picture);
+  if (channel != 0)
     title = ShowChannel(ws, channel, ws.Bench.StretchLimits[static_cast<std::size_t>(channel)], !grey, picture);
-  } else {
+  else if (!rgb.empty())
     title = ShowComposite(ws, rgb[0], rgb[1], rgb[2], ws.Bench.StretchLimits, picture);
-  }
+  else if (!index.empty())
+    title = ShowIndex(ws, kind, channelA, channelB, picture);
+  else if (histogram != 0)
+    title = ShowHistogram(ws, histogram, picture);
+  else
+    title = ShowScatter(ws, pair[0], pair[1], picture);
   WritePngFile(outPath, picture);
 
   out << Latin1ToUtf8(title) << "\n"
@@ -144,7 +198,7 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // --- pca ---
 
 constexpr std::string_view PcaHelp =
-    "Aufruf: velumbra-batch pca SATZ [--stretch] [--skal N]\n"
+    "Aufruf: velumbra-batch pca SATZ [--stretch] [--skal N] [--report DATEI]\n"
     "\n"
     "Lädt den IMG-Satz, zu dem die Datei SATZ gehört, wie „load“ und berechnet\n"
     "die Hauptkomponenten der Kanäle 1 bis 7 wie „HaKoTrans“ der Arbeitsfläche.\n"
@@ -156,24 +210,53 @@ constexpr std::string_view PcaHelp =
     "IMG-Satz ist oder einer der sieben Kanäle fehlt.\n"
     "\n"
     "Optionen:\n"
-    "  --stretch   die Kanäle vorher strecken (Streckgrenzen 1/255)\n"
-    "  --skal N    Skalierung der Komponenten, 1 bis 10 (Vorgabe 3)\n"
-    "  --help      diese Hilfe\n";
+    "  --stretch       die Kanäle vorher strecken (Streckgrenzen 1/255)\n"
+    "  --skal N        Skalierung der Komponenten, 1 bis 10 (Vorgabe 3)\n"
+    "  --report DATEI  den Ausdruck der Matrizen (Mittelwerte, Kovarianz,\n"
+    "                  Korrelation, Eigenwerte, Eigenvektoren) als Textdatei\n"
+    "                  schreiben, Zeile für Zeile wie auf dem Drucker\n"
+    "                  (Latin-1, Zeilenende CR LF wie die übrigen Textdateien)\n"
+    "  --help          diese Hilfe\n";
+
+// The printout as lines of text: every line the transform prints, in order.
+// A page never ends, so no line moves.
+class ReportPrinter final : public Printer {
+ public:
+  int PageWidth() const override { return 1 << 30; }
+  int PageHeight() const override { return 1 << 30; }
+  int LineHeight() const override { return 1; }
+  void TextOut(int, int, const std::string& latin1Text) override { lines_.push_back(latin1Text); }
+  void DrawPicture(const Rect&, const Surface&) override {}
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ protected:
+  bool DoBegin(const std::string&) override { return true; }
+  void DoEnd() override {}
+  void DoNewPage() override {}
+  void DoSetFont(const FontSpec&) override {}
+
+ private:
+  std::vector<std::string> lines_;
+};
 
 int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
   bool stretch = false;
   int scale = 3;
-  const std::array options{Option{"stretch", 0, 0, nullptr, &stretch},
-                           Option{"skal", 1, 10, &scale, nullptr}};
+  std::string reportArgument;
+  const std::array options{Option{"stretch", 0, 0, nullptr, &stretch}, Option{"skal", 1, 10, &scale, nullptr},
+                           Option{"report", 0, 0, nullptr, nullptr, &reportArgument}};
   const std::string setArgument = SingleArgument(args, options, "SATZ");
+  const std::string reportPath = reportArgument.empty() ? std::string() : ProgramPath(reportArgument);
+  if (!reportPath.empty()) RequireOutputFolder(reportPath, reportArgument);
   const LoadedSet loaded = LoadSet(setArgument, "pca", false, err);
   Workspace& ws = *loaded.Ws;
 
+  // The report is the printout the print option sends to the printer.
   ws.Bench.Pca.Stretch = stretch;
   ws.Bench.Pca.Scale = scale;
-  ws.Bench.Pca.Print = false;
-  NoPrinter printer;
+  ws.Bench.Pca.Print = !reportPath.empty();
+  ReportPrinter printer;
   const PcaResult result = RunPrincipalComponents(ws, printer);
   switch (result.Status) {
     case PcaStatus::Done: break;
@@ -193,6 +276,11 @@ int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream
   out << "Geschriebene Dateien:\n";
   for (const std::string& name : result.FilesWritten)
     out << "  " << Latin1ToUtf8(files::NameOf(name)) << "  " << files::SizeOf(name).value_or(0) << " Byte\n";
+  if (!reportPath.empty()) {
+    WriteThroughTemporary(reportPath,
+                          [&](const std::string& temporary) { files::WriteLines(temporary, printer.Lines()); });
+    out << "Bericht (" << printer.Lines().size() << " Zeilen) geschrieben: „" << reportArgument << "“\n";
+  }
   return ExitSuccess;
 }
 

@@ -1,5 +1,5 @@
 // The command line of velumbra-batch: dispatch, help, usage errors and the
-// demo, info, load, ndvi, pca and view commands.
+// demo, info, load, ndvi, pca and view commands on their own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"ViewCompositeOfTwo", {"view", "a.img", "--composite", "1,2", "--out", "b.png"},
                                 "„1,2“"},
                       UsageCase{"ViewCompositeChannelNine",
-                                {"view", "a.img", "--composite", "1,2,9", "--out", "b.png"}, "„9“"}),
+                                {"view", "a.img", "--composite", "1,2,9", "--out", "b.png"}, "„9“"},
+                      UsageCase{"ViewUnknownIndex", {"view", "a.img", "--index", "EVI", "--out", "b.png"},
+                                "„EVI“"},
+                      UsageCase{"ViewScatterOfOne", {"view", "a.img", "--scatter", "4", "--out", "b.png"},
+                                "„4“"},
+                      UsageCase{"ViewHistogramAndIndex",
+                                {"view", "a.img", "--histogram", "2", "--index", "PVI", "--out", "b.png"},
+                                "genau eins"},
+                      UsageCase{"PcaReportWithoutFile", {"pca", "a.img", "--report"}, "--report braucht"}),
     [](const auto& info) { return info.param.Label; });
 
 TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
@@ -303,6 +311,21 @@ TEST(BatchViewTest, ChannelPictureEqualsTheWorkbenchView)
     for (int x = 0; x < 522; ++x)
       if (written.Pixel(x, y) != expected.Pixel(x, y)) ++differing;
   EXPECT_EQ(differing, 0);
+}
+
+TEST(BatchOutputFolderTest, AMissingOutputFolderStopsTheRunBeforeAnyWork)
+{
+  test::TempDir dir;
+  MakeSevenChannelSet(dir);
+
+  const Outcome view = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", dir / "fehlt/bild.png"});
+  EXPECT_EQ(view.Code, ExitFailure);
+  EXPECT_NE(view.Err.find("fehlt/bild.png"), std::string::npos) << view.Err;
+
+  const Outcome pca = RunTool({"pca", dir / "ug01.img", "--report", dir / "fehlt/bericht.txt"});
+  EXPECT_EQ(pca.Code, ExitFailure);
+  EXPECT_NE(pca.Err.find("fehlt/bericht.txt"), std::string::npos) << pca.Err;
+  EXPECT_TRUE(files::List(dir / "HK*").empty()) << "no component written";
 }
 
 struct FailureCase {
