@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -138,9 +139,27 @@ std::string FormatNumber(double value)
   return text;
 }
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's remarks about the desktop session (no runtime folder on a machine
+// without a login session) say nothing about the run; the rest goes on.
+void QuietAboutTheSession(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+  if (type != QtFatalMsg && text.startsWith(QStringLiteral("QStandardPaths:"))) return;
+  if (qtHandler != nullptr)
+    qtHandler(type, context, text);
+  else
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 void EnsureGuiApplication()
 {
   if (QGuiApplication::instance() != nullptr) return;
+  qtHandler = qInstallMessageHandler(QuietAboutTheSession);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "velumbra-batch";

@@ -27,11 +27,14 @@ constexpr int AxisRow = 460;    // the x axis of histogram and scatter
 bool IsChannel(int channel) { return channel >= 1 && channel <= 8; }
 
 // The picture's font: the workbench window's bold 16-pixel font, which the
-// paint box takes over from its window.
+// paint box takes over from its window. The 16 pixels are the height of a
+// text line (the font's cell, as the window's system font counts it), which
+// is a 13-pixel em here: with a 16-pixel em the index legend's labels
+// ("-0.25", "NDVI") ran past the right edge of the picture.
 FontSpec PictureFont()
 {
   FontSpec font;
-  font.PixelHeight = 16;
+  font.PixelHeight = 13;
   font.Bold = true;
   font.Colour = clBlack;
   return font;
