@@ -13,6 +13,7 @@
 #include "platform/widget_makers.h"
 #include "platform/latin1.h"
 #include "platform/printer.h"
+#include "training/classifier_parameters.h"
 #include "training/statistics_files.h"
 #include "workspace/object_colours.h"
 #include "workspace/text_format.h"
@@ -92,13 +93,13 @@ void TSTATIS::BuildControls()
   auto* params = new QGroupBox(QStringLiteral("Parameter der Klassifikation"), this);
   params->setGeometry(10, 284, 290, 200);
   MakeLabel(QStringLiteral("Schwelle Min-Dis"), params, 12, 32, 140);
-  SpinEdit2 = MakeSpin("SpinEdit2", 1, 255, 1, params, 160, 30);
+  SpinEdit2 = MakeSpin("SpinEdit2", ThresholdMin, ThresholdMax, 1, params, 160, 30);
   MakeLabel(QStringLiteral("Schwelle Max-Lik"), params, 12, 68, 140);
-  SpinEdit3 = MakeSpin("SpinEdit3", 1, 255, 1, params, 160, 66);
+  SpinEdit3 = MakeSpin("SpinEdit3", ThresholdMin, ThresholdMax, 1, params, 160, 66);
   MakeLabel(QStringLiteral("Schwelle Maha"), params, 12, 104, 140);
-  SpinEdit4 = MakeSpin("SpinEdit4", 1, 255, 1, params, 160, 102);
+  SpinEdit4 = MakeSpin("SpinEdit4", ThresholdMin, ThresholdMax, 1, params, 160, 102);
   MakeLabel(QStringLiteral("Faktor f. QUAD"), params, 12, 140, 140);
-  SpinEdit1 = MakeSpin("SpinEdit1", 10, 35, 15, params, 160, 138);
+  SpinEdit1 = MakeSpin("SpinEdit1", QuadFactorTenthsMin, QuadFactorTenthsMax, 15, params, 160, 138);
   MakeLabel(QStringLiteral("/10"), params, 230, 140, 40);
   connect(SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { OnSpinEdit1Change(); });
 
@@ -174,12 +175,12 @@ void TSTATIS::ShowMarkingTexts()
 
 void TSTATIS::ShowParameters()
 {
-  const Workspace& ws = ctx_.Ws;
+  const ClassifierParameters shown = ShownParameters(ctx_.Ws);
   showing_ = true;
-  SpinEdit1->setValue(static_cast<int>(std::nearbyint(ws.Training.QuadFactor * 10.0)));
-  SpinEdit2->setValue(ws.ThresholdMiDi);
-  SpinEdit3->setValue(ws.ThresholdMaxLik);
-  SpinEdit4->setValue(ws.ThresholdMaha);
+  SpinEdit1->setValue(shown.QuadFactorTenths);
+  SpinEdit2->setValue(shown.ThresholdMiDi);
+  SpinEdit3->setValue(shown.ThresholdMaxLik);
+  SpinEdit4->setValue(shown.ThresholdMaha);
   showing_ = false;
 }
 
@@ -243,12 +244,7 @@ void TSTATIS::OnButton3Click()
 
 void TSTATIS::OnButton4Click()
 {
-  Workspace& ws = ctx_.Ws;
-  for (std::size_t k = 1; k <= 8; ++k) ws.TrainCountCopy[k] = ws.Training.TrainCount[k];
-  ws.ThresholdMiDi = SpinEdit2->value();
-  ws.ThresholdMaxLik = SpinEdit3->value();
-  ws.ThresholdMaha = SpinEdit4->value();
-  ws.Training.QuadFactor = SpinEdit1->value() / 10.0;
+  TakeOverParameters(ctx_.Ws, {SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(), SpinEdit4->value()});
   close();
 }
 

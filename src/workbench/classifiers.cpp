@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "training/classifier_parameters.h"
 #include "training/matrix_routines.h"
 #include "workbench/views.h"
 #include "workspace/channel_cube.h"
@@ -57,7 +58,10 @@ bool FeaturePlanes(const Workspace& ws, std::array<const std::uint8_t*, 5>& plan
   return true;
 }
 
-bool Trained(const Workspace& ws, int k) { return ws.TrainCountCopy[Index(k)] > 0; }
+// Statistics need at least two samples: a class with one sample keeps the
+// cleared mean 0 and would draw every dark pixel to itself, so it takes no
+// part.
+bool Trained(const Workspace& ws, int k) { return ws.TrainCountCopy[Index(k)] > 1; }
 
 // The winner of a nearest-class search over trained classes: the smallest
 // value below 255, the lower class on ties; accepted when threshold > value.
@@ -207,6 +211,30 @@ std::string RunClassifier(Workspace& ws, Classifier which, Surface& picture)
   ws.ProductTitle = texts.Product;
   ws.ScreenBitmap = picture;
   return ws.Bench.SceneTitle + texts.Panel;
+}
+
+void SetAnalysisStartValues(Workspace& ws)
+{
+  const ClassifierParameters start;
+  ws.Training.QuadFactor = start.QuadFactorTenths / 10.0;
+  ws.ThresholdMiDi = start.ThresholdMiDi;
+  ws.ThresholdMaxLik = start.ThresholdMaxLik;
+  ws.ThresholdMaha = start.ThresholdMaha;
+  ws.Bench.PaletteNumber = 3;
+  for (int i = 1; i <= 5; ++i) ws.ClassifyChannels[Index(i)] = i;
+}
+
+bool SetClassFrame(WorkbenchState& bench, int xa, int ya, int xb, int yb)
+{
+  const int x1 = std::min(xa, xb), x2 = std::max(xa, xb);
+  const int y1 = std::min(ya, yb), y2 = std::max(ya, yb);
+  if (x1 == x2 || y1 == y2) {
+    bench.ClassFrameOn = false;
+    return false;
+  }
+  bench.ClassFrame = {x1, x2, y1, y2};
+  bench.ClassFrameOn = true;
+  return true;
 }
 
 }  // namespace velumbra

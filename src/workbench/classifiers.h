@@ -15,6 +15,7 @@
 namespace velumbra {
 
 struct Workspace;
+struct WorkbenchState;
 
 enum class Classifier {
   Quad,    // box: every class whose box around the mean holds all five values
@@ -35,5 +36,14 @@ inline constexpr std::array<TColor, 9> ClassColours = ObjectColours;
 // the picture is kept in ScreenBitmap. ClassFrameOn restricts the classes to
 // the pixels strictly inside ClassFrame.
 std::string RunClassifier(Workspace& ws, Classifier which, Surface& picture);
+
+// The analysis values the workbench opens with: box factor 1.5, the three
+// thresholds 20, classification channels 1..5 and palette 3.
+void SetAnalysisStartValues(Workspace& ws);
+
+// The classification frame between two corners, in either order. Corners in
+// one row or one column enclose no pixel: the frame is switched off. Returns
+// whether the frame is on.
+bool SetClassFrame(WorkbenchState& bench, int xa, int ya, int xb, int yb);
 
 }  // namespace velumbra

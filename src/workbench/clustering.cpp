@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/colour.h"
@@ -104,7 +105,7 @@ std::optional<ClusterRun> RunClustering(Workspace& ws, int clusterMax, int radiu
   if (!ws.Bench.SetLoaded) return std::nullopt;
   // The spin edit's range; the centre table has room for 64, and the palette
   // step 255 div clusterMax needs at least one.
-  clusterMax = std::clamp(clusterMax, 2, MaxClusters);
+  clusterMax = std::clamp(clusterMax, FewestClusters, MaxClusters);
   const int step = 255 / clusterMax;
   const int legendLeft = picture.Width() - 38;
 
@@ -114,7 +115,7 @@ std::optional<ClusterRun> RunClustering(Workspace& ws, int clusterMax, int radiu
 
   std::array<int, 5> channels{};
   for (int s = 0; s < 5; ++s) channels[static_cast<std::size_t>(s)] = ws.ClassifyChannels[static_cast<std::size_t>(s + 1)];
-  const ClusterLabels clusters = LeaderClustering(ws.ChannelCube, channels, clusterMax, radius);
+  ClusterLabels clusters = LeaderClustering(ws.ChannelCube, channels, clusterMax, radius);
 
   std::array<std::uint32_t, MaxClusters + 1> words{};
   for (int k = 1; k <= clusterMax; ++k)
@@ -152,7 +153,7 @@ std::optional<ClusterRun> RunClustering(Workspace& ws, int clusterMax, int radiu
   ws.ShownProduct = 9;
   ws.ScreenBitmap = picture;
   return ClusterRun{ws.Bench.SceneTitle + " CLUS " + RightAligned(clusterMax, 2), clusterMax, radius,
-                    clusters.Count};
+                    clusters.Count, std::move(clusters.Labels)};
 }
 
 std::string SimilarityFill::Start(Workspace& ws, Surface& picture)

@@ -17,6 +17,13 @@ namespace velumbra {
 struct Workspace;
 
 constexpr int MaxClusters = 64;
+// The ranges and start values of the "Cluster" spin edits: SpinEdit23 (the
+// most clusters) and SpinEdit24 (the radius in grey values).
+constexpr int FewestClusters = 2;
+constexpr int ClusterMaxStart = 7;
+constexpr int SmallestRadius = 1;
+constexpr int LargestRadius = 250;
+constexpr int RadiusStart = 7;
 
 // Cluster numbers 1..Count of every image pixel, row by row:
 // Labels[(y - 1) * 480 + (x - 1)].
@@ -39,6 +46,9 @@ struct ClusterRun {
   int ClusterMax = 0;     // the values the run used, for the settings
   int ClusterRadius = 0;
   int ClusterCount = 0;   // clusters founded
+  // The cluster number 1..ClusterCount of every image pixel, row by row as
+  // in ClusterLabels (also outside a class frame, where nothing is painted).
+  std::vector<std::uint8_t> Labels;
 };
 
 // "Cluster" with the values of SpinEdit23 (clusterMax, 2..64) and SpinEdit24

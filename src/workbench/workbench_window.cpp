@@ -195,12 +195,12 @@ void Thrpt::BuildControls()
   on(MakeButton("Button21", "Klasse1", group[3], 0, 24, 66, 28), [this] { OnKlasse1Click(); });
   on(MakeButton("Button23", "Stop", group[3], 70, 24, 66, 28), [this] { similarity_.Stop(); });
   on(MakeButton("Button28", "Cluster", group[3], 0, 56, 66, 28), [this] { OnClusterClick(); });
-  MakeSpin(23, group[3], 70, 56, 2, 64, 7);
+  MakeSpin(23, group[3], 70, 56, FewestClusters, MaxClusters, ClusterMaxStart);
   auto* radius = new QLabel(QStringLiteral("Rad.="), group[3]);
   radius->setObjectName("Panel2");
   radius->setGeometry(0, 90, 66, 26);
   radius->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  MakeSpin(24, group[3], 70, 90, 1, 250, 7);
+  MakeSpin(24, group[3], 70, 90, SmallestRadius, LargestRadius, RadiusStart);
   // KLASS(üb)
   on(MakeButton("Button15", "1.EINGABE", group[4], 0, 24, 136, 26), [this] { OnEingabeClick(); });
   on(MakeButton("Button16", "2.STATISTIK", group[4], 0, 52, 136, 26), [this] { OnStatistikClick(); });
@@ -341,10 +341,7 @@ void Thrpt::OnHRPTCreate()
   ws.IndexAngle = 45.0f;
   ws.ImageScale = 1;
   ws.ShownProduct = 1;
-  ws.Training.QuadFactor = 1.5;
-  ws.ThresholdMiDi = ws.ThresholdMaxLik = ws.ThresholdMaha = 20;
-  ws.Bench.PaletteNumber = 3;
-  for (int i = 1; i <= 5; ++i) ws.ClassifyChannels[static_cast<std::size_t>(i)] = i;
+  SetAnalysisStartValues(ws);
   ws.SettingsBlock.fill(0);
   ws.WorkbenchRanges.fill({});
   ws.MapScrollX = 0;
@@ -750,15 +747,7 @@ void Thrpt::OnPain6MU(int x, int y)
 {
   if (!frameDrawing_) return;
   frameDrawing_ = false;
-  WorkbenchState& b = ctx_.Ws.Bench;
-  const int x1 = std::min(bandX1_, x), x2 = std::max(bandX1_, x);
-  const int y1 = std::min(bandY1_, y), y2 = std::max(bandY1_, y);
-  if (x1 == x2 || y1 == y2) {
-    b.ClassFrameOn = false;
-    return;
-  }
-  b.ClassFrame = {x1, x2, y1, y2};
-  b.ClassFrameOn = true;
+  SetClassFrame(ctx_.Ws.Bench, bandX1_, bandY1_, x, y);
 }
 
 }  // namespace velumbra

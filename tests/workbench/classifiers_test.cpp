@@ -457,5 +457,20 @@ TEST_F(ClassifierTest, SingularClassIsRejectedByMaxLik)
     EXPECT_EQ(MaxLikDiscriminant(t, 1, v, t.ClassMean[1]), MaxLikRejected);
 }
 
+TEST_F(ClassifierTest, ClassWithOneSampleHasNoStatisticsAndTakesNoPart)
+{
+  // A class file may hold a class of one sample: it loads with count 1 and
+  // cleared statistics (mean 0). Every pixel of the scene lies within the
+  // thresholds of that mean, none near class 2.
+  Train(2, Hundred);
+  Ws().TrainCountCopy[4] = 1;
+  Ws().ThresholdMaxLik = 255;
+  for (Classifier which : {Classifier::MiDi, Classifier::MaxLik, Classifier::Maha}) {
+    Run(which);
+    EXPECT_EQ(Count(4), 0);
+    EXPECT_EQ(CountAll(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace velumbra
