@@ -10,9 +10,8 @@
 #include <ctime>
 
 #include "cutter/maxpix_dialog.h"
-#include "cutter/scene_draw.h"
 #include "cutter/scene_files.h"
-#include "cutter/viewer_settings.h"
+#include "cutter/viewer_views.h"
 #include "platform/clipboard.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
@@ -20,7 +19,6 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
-#include "platform/picture_codecs.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
@@ -38,9 +36,6 @@ int WalkStep(int zoom)
   static constexpr int Steps[7] = {100, 100, 480, 720, 960, 1200, 1440};
   return Steps[std::clamp(zoom, 0, 6)];
 }
-
-// The stretch spin edits of channels 1..7: lower, upper.
-constexpr int StretchSpins[8][2] = {{0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 17}};
 }  // namespace
 
 THRPX::THRPX(AppContext context, QWidget* parent) : QMainWindow(parent), ctx_(context)
@@ -79,12 +74,13 @@ void THRPX::Run(void (THRPX::*handler)())
   Guarded(ctx_.Dlg, [this, handler] { (this->*handler)(); });
 }
 
-QSpinBox* THRPX::MakeSpin(int number, int x, int y, int lo, int hi, int value)
+QSpinBox* THRPX::MakeSpin(int number, int x, int y)
 {
+  static const ViewerControls defaults;
   auto* spin = new QSpinBox(centralWidget());
   spin->setObjectName(QStringLiteral("SpinEdit%1").arg(number));
-  spin->setRange(lo, hi);
-  spin->setValue(value);
+  spin->setRange(defaults.Minimum(number), defaults.Maximum(number));
+  spin->setValue(defaults.Value(number));
   spin->setGeometry(x, y, 52, 24);
   spins_[number] = spin;
   return spin;
@@ -131,36 +127,36 @@ void THRPX::BuildControls()
     const std::string caption = "Kanal" + std::to_string(k);
     auto* b = MakeButton(channelNames[k], caption.c_str(), PanelX, y, 70, 24);
     connect(b, &QPushButton::clicked, this, [this, k] { Guarded(ctx_.Dlg, [this, k] { OnKanalClick(k); }); });
-    MakeSpin(StretchSpins[k][0], PanelX + 74, y, 1, 255, 1);
-    MakeSpin(StretchSpins[k][1], PanelX + 130, y, 1, 255, 128);
+    MakeSpin(LowerStretchSpin(k), PanelX + 74, y);
+    MakeSpin(UpperStretchSpin(k), PanelX + 130, y);
   }
   // "Kanal" 8..32 with the stretch pair of the chosen channel.
   auto* kanal = MakeButton("Button9", "Kanal", PanelX, y, 70, 24);
   connect(kanal, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton9Click); });
-  MakeSpin(23, PanelX + 74, y, 8, 32, 8);
+  MakeSpin(23, PanelX + 74, y);
   y += 28;
-  MakeSpin(18, PanelX + 74, y, 1, 255, 1);
-  MakeSpin(19, PanelX + 130, y, 1, 255, 250);
+  MakeSpin(18, PanelX + 74, y);
+  MakeSpin(19, PanelX + 130, y);
   connect(SpinEdit(23), qOverload<int>(&QSpinBox::valueChanged), this, [this] { Run(&THRPX::OnSpinEdit23Change); });
   y += 36;
 
   auto* three = MakeButton("Dreikanal", "Dreikanal", PanelX, y, 90, 24);
   connect(three, &QPushButton::clicked, this, [this] { Run(&THRPX::OnDreikanalClick); });
   y += 28;
-  MakeSpin(14, PanelX, y, 1, 8, 5);
-  MakeSpin(15, PanelX + 56, y, 1, 8, 4);
-  MakeSpin(16, PanelX + 112, y, 1, 8, 3);
+  MakeSpin(14, PanelX, y);
+  MakeSpin(15, PanelX + 56, y);
+  MakeSpin(16, PanelX + 112, y);
   y += 36;
 
   auto* ndvi = MakeButton("Button13", "NDVI", PanelX, y, 90, 24);
   connect(ndvi, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton13Click); });
   y += 28;
-  MakeSpin(22, PanelX, y, 1, 8, 4);
-  MakeSpin(21, PanelX + 56, y, 1, 8, 3);
+  MakeSpin(22, PanelX, y);
+  MakeSpin(21, PanelX + 56, y);
   y += 36;
 
   MakeButton("Button11", "AF:", PanelX, y, 40, 24);
-  MakeSpin(20, PanelX + 44, y, 1, 6, 3);
+  MakeSpin(20, PanelX + 44, y);
   connect(SpinEdit(20), qOverload<int>(&QSpinBox::valueChanged), this, [this] { Run(&THRPX::OnSpinEdit20Change); });
   y += 32;
 
@@ -240,96 +236,33 @@ void THRPX::BuildMenu()
 
 void THRPX::OnHRPTCreate()
 {
-  Workspace& ws = ctx_.Ws;
-  ViewerState& v = V();
-  v.PixelsPerLine = 15000;
-  v.PresetsOn = true;
-  v.CutSize = 480;
-  ws.LupeBitmap = Surface(320, 320);
-  ws.ScreenBitmap = Surface(PaintBox6->width(), PaintBox6->height(), PaintBox6->Background());
-  ws.ViewerBitmap480 = Surface(480, 480);
-  ws.ClearReadOnly = false;
-  v.ArmedUgSet = v.ArmedTif = v.ArmedPix = v.ArmedPhotoSet = v.ArmedClip = v.ArmedExport = false;
-  v.SceneLoaded = false;
-  v.ViewerPaletteNumber = 0;
-  v.RowOffset = 0;
-  v.ColOffset = 0;
-  v.ZoomFactor = 3;
-  v.BandX = 2000;
-  v.BandY = 2000;
-  v.IndexKind = 1;
-  ws.ImageScale = 1;
-  // Channels 8..11 start with the full range.
-  for (int k = 8; k <= 11; ++k) v.ChannelStretch[static_cast<std::size_t>(k)] = {1, 250};
+  StartViewerState(ctx_.Ws, PaintBox6->width(), PaintBox6->height(), PaintBox6->Background());
+  if (!LoadTiffTemplate(V())) ctx_.Dlg.Message("Keine Dini.res-Datei gefunden!");
+}
 
-  // The TIFF template: 8 bytes giving the header and trailer lengths, then both.
-  v.TiffHeader.clear();
-  v.TiffTrailer.clear();
-  if (files::IsFile("Dini.res")) {
-    const std::string bytes = files::ReadAll("Dini.res");
-    const auto b = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
-    const std::size_t header = b(0) + 256u * b(1) + 65536u * b(2);
-    const std::size_t trailer = b(3) + 256u * b(4) + 65536u * b(5);
-    if (bytes.size() >= 8 + header + trailer) {
-      v.TiffHeader = bytes.substr(8, header);
-      v.TiffTrailer = bytes.substr(8 + header, trailer);
-    } else {
-      throw IoError("Dini.res", "Die Datei ist k\xFCrzer als ihre Kopfangaben");
-    }
-  } else {
-    ctx_.Dlg.Message("Keine Dini.res-Datei gefunden!");
+ViewerControls THRPX::Controls() const
+{
+  ViewerControls c;
+  for (const auto& [number, spin] : spins_) {
+    c.SetMaximum(number, spin->maximum());
+    c.Set(number, spin->value());
   }
+  return c;
 }
 
-int THRPX::Lower(int channel) const
+void THRPX::ShowControls(const ViewerControls& c)
 {
-  if (channel >= 1 && channel <= 7) return SpinEdit(StretchSpins[channel][0])->value();
-  if (channel >= 8 && channel <= 11) return ctx_.Ws.Viewer.ChannelStretch[static_cast<std::size_t>(channel)].Lower;
-  return 1;
-}
-
-int THRPX::Upper(int channel) const
-{
-  if (channel >= 1 && channel <= 7) return SpinEdit(StretchSpins[channel][1])->value();
-  if (channel >= 8 && channel <= 11) return ctx_.Ws.Viewer.ChannelStretch[static_cast<std::size_t>(channel)].Upper;
-  return 255;
+  // The core has already done what the spin edits' change handlers would do.
+  for (const auto& [number, spin] : spins_) {
+    const QSignalBlocker block(spin);
+    spin->setMaximum(c.Maximum(number));
+    spin->setValue(c.Value(number));
+  }
 }
 
 void THRPX::SetStatus(const std::string& latin1) { Button7->setText(ToQt(latin1)); }
 
-void THRPX::SetSelectorMax(int max)
-{
-  for (int n : {21, 22, 14, 15, 16, 23}) SpinEdit(n)->setMaximum(std::max(max, SpinEdit(n)->minimum()));
-}
-
 void THRPX::CopyToScreenBitmap() { ctx_.Ws.ScreenBitmap = PaintBox6->Picture(); }
-
-void THRPX::ApplyPresets()
-{
-  const auto presets = PresetsFor(V().SceneKind, V().SceneFileName);
-  if (!presets) return;
-  for (int n : {1, 3, 5, 7, 9, 11, 13, 18}) SpinEdit(n)->setValue(1);
-  SpinEdit(19)->setValue(250);
-  for (int n : {2, 4}) SpinEdit(n)->setValue(presets->Upper1);
-  SpinEdit(6)->setValue(presets->Upper2);
-  for (int n : {8, 10, 12, 17}) SpinEdit(n)->setValue(presets->Upper3);
-  SpinEdit(14)->setValue(presets->Red);
-  SpinEdit(15)->setValue(presets->Green);
-  SpinEdit(16)->setValue(presets->Blue);
-  SpinEdit(21)->setValue(presets->IndexSecond);
-  SpinEdit(22)->setValue(presets->IndexFirst);
-  if (presets->HighChannels)
-    for (int k = 8; k <= 11; ++k) V().ChannelStretch[static_cast<std::size_t>(k)] = {1, 250};
-}
-
-void THRPX::ApplySettingsBlock()
-{
-  const auto& s = ctx_.Ws.SettingsBlock;
-  for (int i = 0; i <= 9; ++i) SpinEdit(i + 1)->setValue(s[static_cast<std::size_t>(i)]);
-  const std::pair<int, int> table[] = {{21, 11}, {22, 12}, {14, 13}, {15, 14}, {16, 15}, {11, 16},
-                                       {12, 17}, {13, 18}, {17, 19}, {18, 20}, {19, 21}};
-  for (auto [spin, entry] : table) SpinEdit(spin)->setValue(s[static_cast<std::size_t>(entry)]);
-}
 
 void THRPX::OnDateiClick()
 {
@@ -337,160 +270,68 @@ void THRPX::OnDateiClick()
   request.Filter = "IMG|*.img|LAN|*.lan|TIF|*.tif|RAW|*.raw|PGM|*.pgm";
   const auto chosen = ctx_.Dlg.OpenFile(request);
   if (!chosen) return;
-  ViewerState& v = V();
-  const SceneOpenOutcome outcome = OpenScene(ctx_.Ws, *chosen, PaintBox6->width(), PaintBox6->height());
-  SetSelectorMax(outcome.SelectorMax);
-  if (!outcome.Status.empty()) SetStatus(outcome.Status);
-  if (!outcome.Message.empty()) ctx_.Dlg.Message(outcome.Message);
+  ViewerControls c = Controls();
+  ViewerOpenOutcome outcome;
   {
-    const QSignalBlocker block(SpinEdit(20));
-    SpinEdit(20)->setValue(std::max(v.ZoomFactor, 1));
-  }
-  if (v.PresetsOn) ApplyPresets();
-  if (files::IsFile("muster.ein")) {
-    ReadSettingsFile("muster.ein", ctx_.Ws.SettingsBlock);
-    ApplySettingsBlock();
-  }
-  if (v.SceneKind > 0 && v.LineCount > 0 && v.SceneLoaded && v.ZoomFactor > 0) {
-    const auto time = files::ModificationTime(v.SceneFileName);
-    v.SceneFileDate = time ? static_cast<std::int64_t>(*time) : 0;
-    v.SceneDateText = FileDateText(v.SceneFileName);
-    ctx_.Ws.SceneDate = v.SceneDateText;
-    v.RowOffset = 0;
-    v.ColOffset = 0;
-    v.ViewerPaletteNumber = 0;
     ScopedHourglass busy;
-    v.ViewMode = 1;
-    DrawChannelView(1, Lower(1), Upper(1));
-    SetStatus(ChannelStatusText(ctx_.Ws, 1));
-  } else {
-    SetStatus(SceneParameterStatus(v));
+    outcome = OpenViewerScene(ctx_.Ws, c, *chosen, PaintBox6->Picture());
   }
+  ShowControls(c);
+  if (!outcome.Scene.Message.empty()) ctx_.Dlg.Message(outcome.Scene.Message);
+  SetStatus(outcome.Status);
   PaintBox6->Draw().Draw(0, 0, ctx_.Ws.ScreenBitmap);
-}
-
-void THRPX::DrawChannelView(int channel, int lower, int upper)
-{
-  Workspace& ws = ctx_.Ws;
-  ViewerState& v = V();
-  if (v.ViewerPaletteNumber != 0)
-    BuildPalette(v.ViewerPaletteNumber, ws.Palette);
-  else
-    GreyStretchPalette(lower, upper, ws.Palette);
-  DrawChannel(v, ws.ChannelFileNames[static_cast<std::size_t>(channel)],
-              SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}, ws.Palette, PaintBox6->Picture());
-  PaintBox6->update();
-  CopyToScreenBitmap();
 }
 
 void THRPX::OnKanalClick(int k)
 {
   if (!V().SceneLoaded) return;
-  V().ViewMode = k;
   ScopedHourglass busy;
-  DrawChannelView(k, Lower(k), Upper(k));
-  SetStatus(ChannelStatusText(ctx_.Ws, k));
+  const std::string status = DrawChannelView(ctx_.Ws, Controls(), k, PaintBox6->Picture());
+  PaintBox6->update();
+  SetStatus(status);
 }
 
 void THRPX::OnButton9Click()
 {
   if (!V().SceneLoaded) return;
-  int k = SpinEdit(23)->value();
-  if (k < 8) {
-    k = 8;
-    SpinEdit(23)->setValue(8);
-  }
-  if (k > 11) return;  // only channels 8 to 11 exist
-  const std::string& name = ctx_.Ws.ChannelFileNames[static_cast<std::size_t>(k)];
-  if (name.empty() || !files::IsFile(name)) return;
-  V().ChannelStretch[static_cast<std::size_t>(k)] = {SpinEdit(18)->value(), SpinEdit(19)->value()};
-  V().ViewMode = k;
+  ViewerControls c = Controls();
+  std::string status;
   ScopedHourglass busy;
-  DrawChannelView(k, Lower(k), Upper(k));
-  SetStatus(ChannelStatusText(ctx_.Ws, k));
+  const bool drawn = DrawChosenChannelView(ctx_.Ws, c, PaintBox6->Picture(), status);
+  ShowControls(c);
+  if (!drawn) return;
+  PaintBox6->update();
+  SetStatus(status);
 }
 
 void THRPX::OnSpinEdit23Change()
 {
-  const int k = SpinEdit(23)->value();
-  if (k < 8 || k > 11) return;
-  const ChannelStretchPair pair = V().ChannelStretch[static_cast<std::size_t>(k)];
-  SpinEdit(18)->setValue(pair.Lower);
-  SpinEdit(19)->setValue(pair.Upper);
-}
-
-std::string THRPX::PgmStatusPrefix() const
-{
-  const std::string name = files::NameOf(ctx_.Ws.ChannelFileNames[1]);
-  return Copy(name, 1, 6) + Copy(name, 14, 11) + "_K";
-}
-
-void THRPX::DrawCompositeView()
-{
-  Workspace& ws = ctx_.Ws;
-  ViewerState& v = V();
-  BuildColourCubePalette(1, ws.Palette);
-  const int r = SpinEdit(14)->value(), g = SpinEdit(15)->value(), b = SpinEdit(16)->value();
-  v.ChannelStretch[8] = {SpinEdit(18)->value(), SpinEdit(19)->value()};
-  StretchTable(Lower(r), Upper(r), v.CompLutRed);
-  StretchTable(Lower(g), Upper(g), v.CompLutGreen);
-  StretchTable(Lower(b), Upper(b), v.CompLutBlue);
-  v.ViewMode = ViewComposite;
-  if (v.SceneKind == ScenePgm)
-    SetStatus(PgmStatusPrefix() + ZeroPadded(r, 2) + "_" + ZeroPadded(g, 2) + "_" + ZeroPadded(b, 2));
-  else
-    SetStatus(ChannelStatusText(ws, r));
-  const auto& n = ws.ChannelFileNames;
-  DrawComposite(v, n[static_cast<std::size_t>(r)], n[static_cast<std::size_t>(g)], n[static_cast<std::size_t>(b)],
-                SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}, v.CompLutRed, v.CompLutGreen, v.CompLutBlue,
-                PaintBox6->Picture());
-  PaintBox6->update();
-  CopyToScreenBitmap();
+  ViewerControls c = Controls();
+  LoadChosenChannelStretch(c, V());
+  ShowControls(c);
 }
 
 void THRPX::OnDreikanalClick()
 {
   if (!V().SceneLoaded) return;
   ScopedHourglass busy;
-  DrawCompositeView();
-}
-
-void THRPX::DrawIndexView()
-{
-  Workspace& ws = ctx_.Ws;
-  ViewerState& v = V();
-  const int a = SpinEdit(22)->value(), b = SpinEdit(21)->value();
-  v.IndexThreshold = SpinEdit(17)->value();
-  BuildPalette(v.ViewerPaletteNumber, ws.Palette);
-  v.ViewMode = ViewIndex;
-  const auto& n = ws.ChannelFileNames;
-  DrawIndex(v, v.IndexKind, ws.IndexAngle, n[static_cast<std::size_t>(a)], n[static_cast<std::size_t>(b)],
-            v.IndexThreshold, ws.Palette, SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}, PaintBox6->Picture());
+  const std::string status = DrawCompositeView(ctx_.Ws, Controls(), PaintBox6->Picture());
   PaintBox6->update();
-  if (v.SceneKind == ScenePgm)
-    SetStatus(PgmStatusPrefix() + ZeroPadded(b, 2) + "_" + ZeroPadded(a, 2));
-  else
-    SetStatus(ChannelStatusText(ws, 4));
-  CopyToScreenBitmap();
+  SetStatus(status);
 }
 
 void THRPX::OnButton13Click()
 {
   if (!V().SceneLoaded) return;
   ScopedHourglass busy;
-  DrawIndexView();
+  const std::string status = DrawIndexView(ctx_.Ws, Controls(), PaintBox6->Picture());
+  PaintBox6->update();
+  SetStatus(status);
 }
 
 void THRPX::OnPaletteClick(int number)
 {
-  Workspace& ws = ctx_.Ws;
-  V().ViewerPaletteNumber = number;
-  BuildPalette(number, ws.Palette);
-  // The palette bar at the right edge: each entry on two rows.
-  Surface& picture = PaintBox6->Picture();
-  const int w = picture.Width();
-  for (int row = 0; row < 512 && row < picture.Height(); ++row)
-    for (int x = w - 29; x <= w - 20; ++x) picture.SetPixel(x, row, ws.Palette[static_cast<std::size_t>(row / 2)]);
+  ChooseViewerPalette(ctx_.Ws, number, PaintBox6->Picture());
   PaintBox6->update();
 }
 
@@ -498,15 +339,13 @@ void THRPX::OnButton1Click() { PaintBox6->Invalidate(); }
 
 void THRPX::RedrawView()
 {
-  ViewerState& v = V();
-  if (!v.SceneLoaded) return;
+  if (!V().SceneLoaded) return;
   ScopedHourglass busy;
-  if (v.ViewMode == ViewComposite)
-    DrawCompositeView();
-  else if (v.ViewMode == ViewIndex)
-    DrawIndexView();
-  else if (v.ViewMode >= 1 && v.ViewMode <= 8)
-    DrawChannelView(v.ViewMode, Lower(v.ViewMode), Upper(v.ViewMode));
+  std::string status;
+  RedrawViewerView(ctx_.Ws, Controls(), PaintBox6->Picture(), status);
+  PaintBox6->update();
+  // A channel keeps the status line it was shown with.
+  if (V().ViewMode == ViewComposite || V().ViewMode == ViewIndex) SetStatus(status);
 }
 
 void THRPX::Walk(int lineStep, int pixelStep)
@@ -587,12 +426,8 @@ bool THRPX::AnyArmed() const
 
 void THRPX::DrawBand(int x, int y)
 {
-  const ViewerState& v = ctx_.Ws.Viewer;
-  const int h = (v.CutSize / 2) / std::max(v.ZoomFactor, 1);
-  Canvas& c = PaintBox6->Draw();
-  c.Brush = BrushStyle::Clear;
-  c.Rectangle(x - h, y - h, x + h, y + h);
-  c.Brush = BrushStyle::Solid;
+  DrawCutBand(V(), x, y, PaintBox6->Picture());
+  PaintBox6->update();
 }
 
 void THRPX::Arm(Cut action)
@@ -695,54 +530,15 @@ void THRPX::PerformClip(int x, int y)
 
 void THRPX::PerformUgSet(int x, int y)
 {
-  Workspace& ws = ctx_.Ws;
-  ViewerState& v = ws.Viewer;
-  const std::string satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
-  std::string date, name;
-  if (!AskName("Eingabe Aufnahmedatum ", "Datum: TT-MM-JJJJ", "Aufnahmedatum", date)) return;
-  if (!AskName("Eingabe Bildname(max.8Zeichen)", "Name:", "Bildname", name)) return;
-  const CutPosition at = CutPositionFor(v, x, y, v.CutSize);
-  v.CutTop = at.Top;
-  v.CutLeft = at.Left;
-
-  const std::string project = ProjectFolder(ws.StartDir, "vb", date, name);
-  files::MakeDirectory(files::Join(ws.StartDir, "Projekte"));
-  files::MakeDirectory(project);
-  for (const char* sub : {"doku", "satbild", "region"}) files::MakeDirectory(files::Join(project, sub));
-  ws.ViewerProjectDir = project;
-
-  // The picture with the cut's name and position, kept as the region's overview.
-  Canvas& c = PaintBox6->Draw();
-  c.Brush = BrushStyle::Solid;
-  c.BrushColour = clWhite;
-  c.TextOut(10, 10, satellite + " " + date + " " + name + " X= " +
-                        RightAligned(x * v.ZoomFactor + v.ColOffset, 4) + " Y= " +
-                        RightAligned(y * v.ZoomFactor + v.RowOffset, 4));
-  DrawBand(x, y);
-  CopyToScreenBitmap();
-  WriteJpeg(files::Join(files::Join(project, "region"), "ug.jpg"), ws.ScreenBitmap);
-
-  WriteCut(files::Join(project, name + ".img"), CutKind::Img, x, y, satellite, date);
-}
-
-void THRPX::WriteCut(const std::string& output, CutKind kind, int x, int y, const std::string& satellite,
-                     const std::string& date)
-{
-  Workspace& ws = ctx_.Ws;
-  const ViewerState& v = ws.Viewer;
-  CutRequest request;
-  request.OutputName = output;
-  request.Kind = kind;
-  request.CutTop = v.CutTop;
-  request.CutLeft = v.CutLeft;
-  request.CutSize = v.CutSize;
-  request.ClickX = x;
-  request.ClickY = y;
-  request.Satellite = satellite;
-  request.Date = date;
+  UgSetRequest request;
+  request.X = x;
+  request.Y = y;
+  request.Satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
+  if (!AskName("Eingabe Aufnahmedatum ", "Datum: TT-MM-JJJJ", "Aufnahmedatum", request.Date)) return;
+  if (!AskName("Eingabe Bildname(max.8Zeichen)", "Name:", "Bildname", request.Name)) return;
   request.Now = std::time(nullptr);
   ScopedHourglass busy;
-  WriteCutSet(ws, request, &PaintBox6->Picture(), &ws.ViewerBitmap480);
+  WriteUgSet(ctx_.Ws, request, &PaintBox6->Picture());
   PaintBox6->update();
 }
 
@@ -765,8 +561,6 @@ void THRPX::PerformPhotoSet(int x, int y)
 
 void THRPX::PerformFileCut(CutKind kind, int x, int y)
 {
-  Workspace& ws = ctx_.Ws;
-  ViewerState& v = ws.Viewer;
   FileDialogRequest request;
   request.Filter = kind == CutKind::Tif ? "IMG|*.img" : "PIX|*.pix";
   const auto chosen = ctx_.Dlg.SaveFile(request);
@@ -774,15 +568,10 @@ void THRPX::PerformFileCut(CutKind kind, int x, int y)
   const std::string satellite = ctx_.Dlg.InputBox("Eingabe Satellitenname", "Name:", " ");
   const std::string date = ctx_.Dlg.InputBox(
       "Eingabe Aufnahmedatum ", kind == CutKind::Tif ? "Datum: tt.mm.jjjj" : "Datum: TT-MM-JJJJ", " ");
-  const std::string extension = kind == CutKind::Tif ? ".tif" : ".pix";
-  const std::string bare = files::NameOf(*chosen);
-  const bool hasExtension = bare.find('.') != std::string::npos;
-  const std::string output = hasExtension ? chosen->substr(0, chosen->size() - std::min<std::size_t>(4, chosen->size())) + extension
-                                          : *chosen + extension;
-  const CutPosition at = CutPositionFor(v, x, y, v.CutSize);
-  v.CutTop = at.Top;
-  v.CutLeft = at.Left;
-  WriteCut(output, kind, x, y, satellite, date);
+  ScopedHourglass busy;
+  WriteFileCut(ctx_.Ws, kind, FileCutOutputName(*chosen, kind), x, y, satellite, date, std::time(nullptr),
+               &PaintBox6->Picture());
+  PaintBox6->update();
 }
 
 }  // namespace velumbra

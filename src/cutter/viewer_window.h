@@ -9,6 +9,7 @@
 
 #include "cutter/cut_writer.h"
 #include "cutter/maxpix_dialog.h"
+#include "cutter/viewer_views.h"
 #include "workspace/app_context.h"
 
 class QAction;
@@ -70,21 +71,16 @@ class THRPX : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenu();
-  QSpinBox* MakeSpin(int number, int x, int y, int lo, int hi, int value);
+  QSpinBox* MakeSpin(int number, int x, int y);
   QPushButton* MakeButton(const char* name, const char* caption, int x, int y, int w, int h);
   void Run(void (THRPX::*handler)());
   ViewerState& V();
-  int Lower(int channel) const;
-  int Upper(int channel) const;
+  // The spin edits' values and ranges for the core, and back into the spin
+  // edits after the core changed them.
+  ViewerControls Controls() const;
+  void ShowControls(const ViewerControls& c);
   void SetStatus(const std::string& latin1);
-  void SetSelectorMax(int max);
-  void ApplyPresets();
-  void ApplySettingsBlock();
   void CopyToScreenBitmap();
-  void DrawChannelView(int channel, int lower, int upper);
-  void DrawCompositeView();
-  void DrawIndexView();
-  std::string PgmStatusPrefix() const;
   void Walk(int lineStep, int pixelStep);
   bool AnyArmed() const;
   void DrawBand(int x, int y);
@@ -92,9 +88,6 @@ class THRPX : public QMainWindow {
   void PerformUgSet(int x, int y);
   void PerformPhotoSet(int x, int y);
   void PerformFileCut(CutKind kind, int x, int y);
-  // Writes the cut at CutTop/CutLeft, showing it in the picture as it goes.
-  void WriteCut(const std::string& output, CutKind kind, int x, int y, const std::string& satellite,
-                const std::string& date);
   bool AskName(const std::string& caption, const std::string& prompt, const std::string& what,
                std::string& answer);
 
