@@ -15,6 +15,7 @@
 #include "cutter/viewer_views.h"
 #include "platform/colour.h"
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "platform/surface.h"
 #include "workspace/file_helpers.h"
 #include "workspace/workspace.h"
@@ -410,23 +411,30 @@ int RunCut(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   const std::time_t now = std::time(nullptr);
   CutResult cut;
-  if (ugSet) {
-    UgSetRequest request;
-    request.X = xy[0];
-    request.Y = xy[1];
-    request.Satellite = satelliteText;
-    request.Date = dateText;
-    request.Name = ProgramPath(name);
-    request.Now = now;
-    const UgSetResult result = WriteUgSet(ws, request, &run.Picture);
-    out << "UG-Satz geschrieben in „" << Latin1ToUtf8(result.ProjectFolder) << "“\n"
-        << "  region/ug.jpg\n";
-    cut = result.Cut;
-  } else {
-    const std::string chosen = ProgramPath(kind == CutKind::Tif ? tif : pix);
-    cut = WriteFileCut(ws, kind, FileCutOutputName(chosen, kind), xy[0], xy[1], satelliteText, dateText, now,
-                       &run.Picture);
-    out << (kind == CutKind::Tif ? "TIF" : "PIX") << "-Schnitt geschrieben:\n";
+  // A set is many files: when one fails, those before it stay, and the
+  // message says so.
+  try {
+    if (ugSet) {
+      UgSetRequest request;
+      request.X = xy[0];
+      request.Y = xy[1];
+      request.Satellite = satelliteText;
+      request.Date = dateText;
+      request.Name = ProgramPath(name);
+      request.Now = now;
+      const UgSetResult result = WriteUgSet(ws, request, &run.Picture);
+      out << "UG-Satz geschrieben in „" << Latin1ToUtf8(result.ProjectFolder) << "“\n"
+          << "  region/ug.jpg\n";
+      cut = result.Cut;
+    } else {
+      const std::string chosen = ProgramPath(kind == CutKind::Tif ? tif : pix);
+      cut = WriteFileCut(ws, kind, FileCutOutputName(chosen, kind), xy[0], xy[1], satelliteText, dateText, now,
+                         &run.Picture);
+      out << (kind == CutKind::Tif ? "TIF" : "PIX") << "-Schnitt geschrieben:\n";
+    }
+  } catch (const IoError& e) {
+    throw InputError{Latin1ToUtf8(e.UserText()) +
+                     "\nDer Schnitt ist unvollständig: die bis dahin geschriebenen Dateien bleiben stehen."};
   }
   const ViewerState& v = ws.Viewer;
   out << "Schnitt " << v.CutSize << " × " << v.CutSize << " ab Zeile " << v.CutTop << ", Pixel " << v.CutLeft

@@ -342,6 +342,31 @@ TEST_F(SceneCutTest, OverviewShowsOneSquareWhereverTheMouseWent)
   EXPECT_EQ(viewer.PaintBox6->Picture(), overview);
 }
 
+TEST_F(SceneCutTest, AFailedChannelFileEndsTheCutAndSaysTheSetIsIncomplete)
+{
+  // A folder stands where channel 3 of the set should be written.
+  files::MakeDirectories(dir_ / "Projekte/vb_04-08-2015_Bucht/Bucht03.img");
+  const Outcome o = RunTool({"cut", Scene(), "--at", "200,150", "--date", "04-08-2015", "--name", "Bucht"});
+  EXPECT_EQ(o.Code, ExitFailure);
+  EXPECT_NE(o.Err.find("Bucht03.img"), std::string::npos) << o.Err;
+  EXPECT_NE(o.Err.find("unvollständig"), std::string::npos) << o.Err;
+  EXPECT_EQ(files::SizeOf(dir_ / "Projekte/vb_04-08-2015_Bucht/Bucht02.img"), 230400);
+  EXPECT_FALSE(files::Exists(dir_ / "Projekte/vb_04-08-2015_Bucht/Bucht04.img"));
+}
+
+TEST(SceneCutHelpTest, RenderAndCutExplainThemselvesInGerman)
+{
+  const Outcome tool = RunTool({"--help"});
+  for (const char* command : {"\n  render", "\n  cut"}) EXPECT_NE(tool.Out.find(command), std::string::npos);
+  for (const char* command : {"render", "cut"}) {
+    const Outcome o = RunTool({command, "--help"});
+    EXPECT_EQ(o.Code, ExitSuccess);
+    EXPECT_EQ(o.Out.rfind(std::string("Aufruf: velumbra-batch ") + command + " SZENE", 0), 0u) << o.Out;
+    for (const char* piece : {"Rückgabewert 0", "Optionen:\n", "--stretch K:LO,HI", "muster.ein", "--help"})
+      EXPECT_NE(o.Out.find(piece), std::string::npos) << command << ": " << piece;
+  }
+}
+
 // --- Refusals ---
 
 struct UsageCase {
