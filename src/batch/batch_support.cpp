@@ -171,7 +171,12 @@ void WriteThroughTemporary(const std::string& path, const std::function<void(con
 {
   const std::string temporary = path + ".tmp";
   try {
-    write(temporary);
+    try {
+      write(temporary);
+    } catch (const IoError& e) {
+      // The user named the file, not its temporary twin.
+      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
+    }
     if (std::rename(files::ToNative(temporary).c_str(), files::ToNative(path).c_str()) != 0)
       throw IoError::FromErrno(path, errno);
   } catch (...) {

@@ -328,6 +328,19 @@ TEST(BatchOutputFolderTest, AMissingOutputFolderStopsTheRunBeforeAnyWork)
   EXPECT_TRUE(files::List(dir / "HK*").empty()) << "no component written";
 }
 
+TEST(BatchOutputFolderTest, AFailedWriteNamesTheFileTheUserGaveNotItsTemporaryName)
+{
+  test::TempDir dir;
+  MakeSevenChannelSet(dir);
+  files::MakeDirectory(dir / "bild.png.tmp");  // the temporary name is taken by a folder
+
+  const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", dir / "bild.png"});
+  EXPECT_EQ(o.Code, ExitFailure);
+  EXPECT_NE(o.Err.find("bild.png\""), std::string::npos) << o.Err;
+  EXPECT_EQ(o.Err.find(".tmp"), std::string::npos) << o.Err;
+  EXPECT_FALSE(files::Exists(dir / "bild.png"));
+}
+
 struct FailureCase {
   const char* Label;
   const char* Command;
