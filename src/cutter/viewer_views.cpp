@@ -346,18 +346,8 @@ UgSetResult WriteUgSet(Workspace& ws, const UgSetRequest& request, Surface* pict
   result.Overview = files::Join(files::Join(result.ProjectFolder, "region"), "ug.jpg");
   WriteJpeg(result.Overview, overview);
 
-  CutRequest cut;
-  cut.OutputName = files::Join(result.ProjectFolder, request.Name + ".img");
-  cut.Kind = CutKind::Img;
-  cut.CutTop = v.CutTop;
-  cut.CutLeft = v.CutLeft;
-  cut.CutSize = v.CutSize;
-  cut.ClickX = request.X;
-  cut.ClickY = request.Y;
-  cut.Satellite = request.Satellite;
-  cut.Date = request.Date;
-  cut.Now = request.Now;
-  result.Cut = WriteCutSet(ws, cut, picture, &ws.ViewerBitmap480);
+  result.Cut = WriteFileCut(ws, CutKind::Img, files::Join(result.ProjectFolder, request.Name + ".img"), request.X,
+                            request.Y, request.Satellite, request.Date, request.Now, picture);
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch_tool.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/picture_codecs.h"
@@ -34,22 +35,6 @@
 
 namespace velumbra::batch {
 namespace {
-
-struct Outcome {
-  int Code = -1;
-  std::string Out;
-  std::string Err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args)
-{
-  std::ostringstream out, err;
-  Outcome o;
-  o.Code = RunBatch(args, out, err);
-  o.Out = out.str();
-  o.Err = err.str();
-  return o;
-}
 
 // --- the generated set ---
 
@@ -118,15 +103,6 @@ std::string PlaneRows(const Workspace& ws, int plane)
   for (int y = 1; y <= 480; ++y)
     for (int x = 1; x <= 480; ++x) rows += static_cast<char>(ws.ChannelCube.At(plane, x, y));
   return rows;
-}
-
-int DifferingPixels(const Surface& a, const Surface& b)
-{
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-  int differing = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
-  return differing;
 }
 
 // --- the windows ---

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch_tool.h"
 #include "platform/colour.h"
 #include "platform/files.h"
 #include "platform/picture_codecs.h"
@@ -21,22 +22,6 @@
 
 namespace velumbra::batch {
 namespace {
-
-struct Outcome {
-  int Code = -1;
-  std::string Out;
-  std::string Err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args)
-{
-  std::ostringstream out, err;
-  Outcome o;
-  o.Code = RunBatch(args, out, err);
-  o.Out = out.str();
-  o.Err = err.str();
-  return o;
-}
 
 struct UsageCase {
   const char* Label;
@@ -303,14 +288,7 @@ TEST(BatchViewTest, ChannelPictureEqualsTheWorkbenchView)
   ChoosePalette(*ws, 3, expected);
   ShowChannel(*ws, 1, ws->Bench.StretchLimits[1], true, expected);
 
-  const Surface written = ReadPicture(png);
-  ASSERT_EQ(written.Width(), 522);
-  ASSERT_EQ(written.Height(), 480);
-  int differing = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 522; ++x)
-      if (written.Pixel(x, y) != expected.Pixel(x, y)) ++differing;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(ReadPicture(png), expected), 0);
 }
 
 TEST(BatchOutputFolderTest, AMissingOutputFolderStopsTheRunBeforeAnyWork)

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch_tool.h"
 #include "cutter/viewer_window.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
@@ -27,37 +28,11 @@
 namespace velumbra::batch {
 namespace {
 
-struct Outcome {
-  int Code = -1;
-  std::string Out;
-  std::string Err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args)
-{
-  std::ostringstream out, err;
-  Outcome o;
-  o.Code = RunBatch(args, out, err);
-  o.Out = out.str();
-  o.Err = err.str();
-  return o;
-}
-
 // Eight channels with textures of their own: the index has pixels on both
 // sides of its threshold, the composite's channels differ.
 std::uint8_t Texture(int c, int x, int y)
 {
   return static_cast<std::uint8_t>(1 + (x * (c + 1) / 3 + y * (9 - c) / 2 + (x / 40 + y / 30) * 13 * c) % 250);
-}
-
-int DifferingPixels(const Surface& a, const Surface& b)
-{
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-  int differing = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
-  return differing;
 }
 
 // A scene of 1000 x 800 pixels in a fresh folder that is also the current

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch_tool.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/picture_codecs.h"
@@ -36,12 +37,10 @@ void MakeSet(const test::TempDir& dir)
   }
 }
 
-int RunOk(const std::vector<std::string>& args)
+void RunOk(const std::vector<std::string>& args)
 {
-  std::ostringstream out, err;
-  const int code = RunBatch(args, out, err);
-  EXPECT_EQ(code, ExitSuccess) << err.str();
-  return code;
+  const Outcome o = RunTool(args);
+  EXPECT_EQ(o.Code, ExitSuccess) << o.Err;
 }
 
 // One copy of the set for the window, one for the command line, so that the
@@ -132,14 +131,7 @@ TEST_P(ViewAgainstWorkbenchTest, PictureEqualsTheWindowsPixelForPixel)
   std::vector<std::string> args{"view", batchDir_ / "ug01.img", "--out", batchDir_ / "bild.png"};
   args.insert(args.end(), c.Options.begin(), c.Options.end());
   RunOk(args);
-  const Surface written = ReadPicture(batchDir_ / "bild.png");
-  ASSERT_EQ(written.Width(), shown.Width());
-  ASSERT_EQ(written.Height(), shown.Height());
-  int differing = 0;
-  for (int y = 0; y < shown.Height(); ++y)
-    for (int x = 0; x < shown.Width(); ++x)
-      if (written.Pixel(x, y) != shown.Pixel(x, y)) ++differing;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(ReadPicture(batchDir_ / "bild.png"), shown), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
