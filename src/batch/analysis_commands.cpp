@@ -56,7 +56,9 @@ std::array<int, 3> ParseComposite(const std::string& text, bool picture)
 std::optional<std::string> OutputPath(const std::string& argument)
 {
   if (argument.empty()) return std::nullopt;
-  return ProgramPath(argument);
+  const std::string path = ProgramPath(argument);
+  RequireOutputFolder(path);
+  return path;
 }
 
 // The two outputs must be two files: the second would replace the first.
@@ -78,16 +80,15 @@ std::string ChannelDigits(const std::array<int, 5>& channels)
   return digits;
 }
 
-// The picture of the workbench with the composite that the user would show
-// before classifying; the classifier or the clustering paints over it.
+// The picture of the workbench after loading with the composite that the
+// user would show before classifying; the classifier or the clustering paints over it.
 Surface CompositePicture(Workspace& ws, const std::array<int, 3>& rgb, const std::string& setArgument)
 {
   for (int c : rgb)
     if (!ChannelPresent(ws, c))
       throw InputError{"Zu „" + setArgument + "“ fehlt Kanal " + std::to_string(c) +
                        " für das Dreikanalbild unter dem Ergebnis; ein anderes mit --composite wählen."};
-  EnsureGuiApplication();
-  Surface picture(BenchPictureWidth, BenchPictureHeight, clBtnFace);
+  Surface picture = PictureAfterLoading(ws);
   ShowComposite(ws, rgb[0], rgb[1], rgb[2], ws.Bench.StretchLimits, picture);
   return picture;
 }

@@ -190,11 +190,12 @@ void WritePngFile(const std::string& path, const Surface& picture)
   WriteThroughTemporary(path, [&](const std::string& temporary) { WritePng(temporary, picture); });
 }
 
-void RequireOutputFolder(const std::string& path, const std::string& argument)
+void RequireOutputFolder(const std::string& path)
 {
   const std::string folder = files::FolderOf(path);
+  // Reported as the write itself would fail, naming the file.
   if (!folder.empty() && !files::IsDirectory(folder))
-    throw InputError{"Den Ordner für „" + argument + "“ gibt es nicht: " + Latin1ToUtf8(folder)};
+    throw IoError::FromErrno(path, files::Exists(folder) ? ENOTDIR : ENOENT);
 }
 
 LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err)

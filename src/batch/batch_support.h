@@ -118,9 +118,9 @@ void WriteThroughTemporary(const std::string& path, const std::function<void(con
 void WritePngFile(const std::string& path, const Surface& picture);
 
 // Checks before any work that the folder an output file goes into exists,
-// so that a run does not end with its results unwritten. argument is the
-// name as given on the command line, for the message.
-void RequireOutputFolder(const std::string& path, const std::string& argument);
+// so that a run does not end with its results unwritten. Throws IoError
+// naming the file.
+void RequireOutputFolder(const std::string& path);
 
 // A set loaded as the workbench loads it, with its stretch limits.
 struct LoadedSet {

@@ -293,6 +293,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   CheckViewOptions(view, true);
   if (outArgument.empty()) throw UsageError{"--out fehlt"};
   const std::string outPath = ProgramPath(outArgument);
+  RequireOutputFolder(outPath);
 
   ViewerRun run;
   OpenSceneAndShow(run, sceneArgument, view, "render", err);

@@ -166,7 +166,7 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const IndexKind kind = index.empty() ? IndexKind::Ndvi : ParseIndexKind(index);
   if (outArgument.empty()) throw UsageError{"--out fehlt"};
   const std::string outPath = ProgramPath(outArgument);
-  RequireOutputFolder(outPath, outArgument);
+  RequireOutputFolder(outPath);
 
   const LoadedSet loaded = LoadSet(setArgument, "view", automatic, err);
   Workspace& ws = *loaded.Ws;
@@ -248,7 +248,7 @@ int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream
                            Option{"report", 0, 0, nullptr, nullptr, &reportArgument}};
   const std::string setArgument = SingleArgument(args, options, "SATZ");
   const std::string reportPath = reportArgument.empty() ? std::string() : ProgramPath(reportArgument);
-  if (!reportPath.empty()) RequireOutputFolder(reportPath, reportArgument);
+  if (!reportPath.empty()) RequireOutputFolder(reportPath);
   const LoadedSet loaded = LoadSet(setArgument, "pca", false, err);
   Workspace& ws = *loaded.Ws;
 
