@@ -44,13 +44,12 @@ std::string WhatIsMissing(TForm1& window, Workspace& ws)
 void CheckStartWindow(TForm1& window, Workspace& ws)
 {
   auto* timer = new QTimer(&window);
-  auto* clock = new QElapsedTimer;
-  clock->start();
+  QElapsedTimer clock;
+  clock.start();
   QObject::connect(timer, &QTimer::timeout, &window, [&window, &ws, timer, clock] {
     const std::string missing = WhatIsMissing(window, ws);
-    if (!missing.empty() && clock->elapsed() < PatienceMs) return;
+    if (!missing.empty() && clock.elapsed() < PatienceMs) return;
     timer->stop();
-    delete clock;
     const std::string folder = files::ToNative(ws.StartDir);
     if (missing.empty()) {
       std::printf("Selbsttest bestanden: Startfenster mit bild1.bmp und bild2.bmp, Dini.res gefunden, "
