@@ -50,9 +50,11 @@ void CopyDataFile(const std::string& from, const std::string& to)
   }
 }
 
-void MakeReady(const std::string& folder, const std::string& dataFolder)
+// Returns the folder as it is spelt on disk.
+std::string MakeReady(const std::string& wanted, const std::string& dataFolder)
 {
-  files::MakeDirectories(folder);
+  files::MakeDirectories(wanted);
+  const std::string folder = files::Resolve(wanted);  // an existing ~/velumbra counts as ~/VELUMBRA
   for (const std::string& name : DataFileNames) {
     const std::string target = files::Join(folder, name);
     if (files::Exists(target)) continue;  // kept: the teacher may have put their own there
@@ -61,6 +63,7 @@ void MakeReady(const std::string& folder, const std::string& dataFolder)
     CopyDataFile(files::Join(dataFolder, name), target);
   }
   files::MakeDirectory(files::Join(folder, "Projekte"));
+  return folder;
 }
 
 }  // namespace
@@ -84,8 +87,7 @@ std::string PrepareWorkingFolder(const WorkingFolderRequest& request)
   } else {
     folder = files::Join(request.HomeFolder, "VELUMBRA");
   }
-  MakeReady(folder, request.DataFolder);
-  return files::Resolve(folder);
+  return MakeReady(folder, request.DataFolder);
 }
 
 StartOptions ReadStartOptions(const std::vector<std::string>& arguments)

@@ -93,6 +93,11 @@ TEST_F(WorkingFolderTest, AChosenFolderWinsAndIsMadeReadyLikeTheUsersOwn)
   const std::string chosen = start_ / "klasse/10b";
   EXPECT_EQ(PrepareWorkingFolder(request_), chosen);
   EXPECT_EQ(Names(chosen), (std::vector<std::string>{"Dini.res", "Projekte", "bild1.bmp", "bild2.bmp"}));
+  // Spelt in other letters, the folder on disk is meant and completed.
+  files::Remove(chosen + "/Dini.res");
+  request_.ChosenFolder = "KLASSE/10B";
+  EXPECT_EQ(PrepareWorkingFolder(request_), chosen);
+  EXPECT_EQ(Names(chosen), (std::vector<std::string>{"Dini.res", "Projekte", "bild1.bmp", "bild2.bmp"}));
 
   request_.ChosenFolder = home_ / "absolut";
   EXPECT_EQ(PrepareWorkingFolder(request_), home_ / "absolut");
