@@ -123,15 +123,6 @@ std::string StampedTiffHeader(const std::string& headerTemplate, std::time_t now
   return header;
 }
 
-// Removes from name the extension of its last component (from the last dot on).
-std::string WithoutExtension(const std::string& name)
-{
-  const std::size_t dot = name.rfind('.');
-  const std::size_t separator = name.find_last_of("/\\");
-  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return name;
-  return name.substr(0, dot);
-}
-
 }  // namespace
 
 CutPosition CutPositionFor(const ViewerState& v, int x, int y, int cutSize)
