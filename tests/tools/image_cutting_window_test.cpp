@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -222,6 +223,30 @@ TEST(ImageCuttingTest, PgmFilesAreSizedByTheFrameAndReadOnlyThePixelsThePictureH
   EXPECT_EQ(wider[2].substr(wider[2].size() - 6, 2), std::string() + char(RedOf(a)) + char(RedOf(b)));
   const auto none = RgbPgmFiles(picture, {0, 0});
   EXPECT_EQ(none[1], "P5\n# MODIS1024\n0 0\n255\n");
+}
+
+}  // namespace
+}  // namespace velumbra
+
+namespace velumbra {
+namespace {
+
+// Renders the window to a PNG file for looking at it, when VELUMBRA_SHOT_DIR
+// names a folder; VELUMBRA_SHOT_PICTURE may name a picture to put on the
+// clipboard (else a pattern is taken). Skipped otherwise.
+TEST(ScreenshotTest, ImageCuttingWindow)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
+  test::TestContext app;
+  const char* picture = std::getenv("VELUMBRA_SHOT_PICTURE");
+  app.clipboard_.SetBitmap(picture != nullptr ? ReadPicture(picture) : PatternPicture(1200, 900));
+  TBildEIN window(app.ctx_);
+  window.resize(1110, 660);
+  window.show();
+  window.ScrollBar2->setValue(window.ScrollBar2->maximum() / 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(shots) + "/image_cutting_window.png"));
 }
 
 }  // namespace
