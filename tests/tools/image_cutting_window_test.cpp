@@ -239,12 +239,18 @@ TEST(ScreenshotTest, ImageCuttingWindow)
   const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
   if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
   test::TestContext app;
-  const char* picture = std::getenv("VELUMBRA_SHOT_PICTURE");
-  app.clipboard_.SetBitmap(picture != nullptr ? ReadPicture(picture) : PatternPicture(1200, 900));
+  const std::string picture = std::getenv("VELUMBRA_SHOT_PICTURE") ? std::getenv("VELUMBRA_SHOT_PICTURE") : "";
+  const bool tiff = files::ExtensionOf(picture) == "tif";
+  app.clipboard_.SetBitmap(picture.empty() || tiff ? PatternPicture(1200, 900) : ReadPicture(picture));
   TBildEIN window(app.ctx_);
   window.resize(1110, 660);
   window.show();
   window.ScrollBar2->setValue(window.ScrollBar2->maximum() / 2);
+  if (tiff) {
+    // As "TIF->BitMap" takes it.
+    app.dialogs_.AnswerOpen(picture);
+    window.Button("Button5")->click();
+  }
   QApplication::processEvents();
   EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(shots) + "/image_cutting_window.png"));
 }
