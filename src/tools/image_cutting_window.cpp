@@ -160,7 +160,7 @@ void TBildEIN::OnButton4Click()
 void TBildEIN::OnButton3Click()
 {
   FileDialogRequest request;
-  request.Filter = "JPEG|*.jpg;*.jpeg|Bitmaps|*.bmp|Alle|*.*";
+  request.Filter = "JPEG|*.jpg;*.jpeg|BMP|*.bmp|PNG|*.png|Alle|*.*";
   const auto chosen = ctx_.Dlg.OpenPicture(request);
   if (!chosen) return;
   lastPictureFile_ = *chosen;
