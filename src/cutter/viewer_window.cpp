@@ -105,7 +105,8 @@ void THRPX::BuildControls()
   Button7 = MakeButton("Button7", "Eine neue  *.IMG / *LAN / *TIF / *.RAW - Datei laden  ---------------------->",
                        114, 6, BoxWidth - 140, 26);
   Button7->setStyleSheet("text-align: left; padding-left: 6px;");
-  MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+  auto* inspect = MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+  connect(inspect, &QPushButton::clicked, this, [this] { Run(&THRPX::OnAnaTifClick); });
 
   PaintBox6 = new PaintBox(central, "PaintBox6", BoxWidth, BoxHeight);
   PaintBox6->move(8, 38);
@@ -232,6 +233,7 @@ void THRPX::BuildMenu()
     connect(MenuItem("Pal" + std::to_string(n)), &QAction::triggered, this,
             [this, n] { Guarded(ctx_.Dlg, [this, n] { OnPaletteClick(n); }); });
   }
+  ConnectOutputMenus();
 }
 
 void THRPX::OnHRPTCreate()
@@ -269,12 +271,16 @@ void THRPX::OnDateiClick()
   FileDialogRequest request;
   request.Filter = "IMG|*.img|LAN|*.lan|TIF|*.tif|RAW|*.raw|PGM|*.pgm";
   const auto chosen = ctx_.Dlg.OpenFile(request);
-  if (!chosen) return;
+  if (chosen) OpenSceneFile(*chosen);
+}
+
+void THRPX::OpenSceneFile(const std::string& fileName)
+{
   ViewerControls c = Controls();
   ViewerOpenOutcome outcome;
   {
     ScopedHourglass busy;
-    outcome = OpenViewerScene(ctx_.Ws, c, *chosen, PaintBox6->Picture());
+    outcome = OpenViewerScene(ctx_.Ws, c, fileName, PaintBox6->Picture());
   }
   ShowControls(c);
   if (!outcome.Scene.Message.empty()) ctx_.Dlg.Message(outcome.Scene.Message);
@@ -487,6 +493,10 @@ void THRPX::OnPaintBox6MouseDown(int x, int y)
   if (v.ArmedClip) {
     v.ArmedClip = false;
     PerformClip(x, y);
+  }
+  if (v.ArmedExport) {
+    v.ArmedExport = false;
+    PerformExport(x, y);
   }
   bool cut = false;
   if (v.ArmedUgSet) {
