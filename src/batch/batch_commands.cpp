@@ -16,9 +16,10 @@ namespace {
 // --- The command table ---
 
 // In the order of the work: scenes, then sets, then their analyses.
-const std::array Commands{DemoCommand(),     InfoCommand(),    RenderCommand(), CutCommand(),
-                          LoadCommand(),     ViewCommand(),    ClassifyCommand(), ClusterCommand(),
-                          PcaCommand(),      NdviCommand()};
+const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
+                          RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
+                          ViewCommand(),     ClassifyCommand(), ClusterCommand(), PcaCommand(),
+                          NdviCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {
