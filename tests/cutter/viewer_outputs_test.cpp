@@ -153,7 +153,8 @@ TEST_F(ViewerOutputsTest, FullResolutionDrawsEveryPixelDownToTheLastLine)
   ASSERT_EQ(size.Width, 2048);
   ASSERT_EQ(size.Height, 40);
   const ExportStart start = *ExportStartFor(V(), size, 300, 300);
-  EXPECT_EQ(start.Line, 0);
+  EXPECT_EQ(start.Line, 0);  // a PGM above 2000 wide starts at 0, 0
+  EXPECT_EQ(start.Pixel, 0);
   const Surface picture = DrawFullResolution(*ws_, c, start, size);
   PaletteTable grey{};
   GreyStretchPalette(1, 255, grey);
