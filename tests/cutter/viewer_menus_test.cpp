@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cutter/elevation_import.h"
 #include "cutter/viewer_outputs.h"
 #include "cutter/viewer_window.h"
@@ -169,6 +171,33 @@ TEST_F(ViewerMenusTest, TextsOnThePicture)
     for (int x = 500; x < 700 && !red; ++x) red = viewer_->PaintBox6->Picture().Pixel(x, y) == clRed;
   EXPECT_TRUE(red);
   EXPECT_EQ(ws_->ScreenBitmap, viewer_->PaintBox6->Picture());
+
+  // The channel's description on aqua, each line with ten blanks behind it.
+  files::WriteLines(dir_ / "modis01.doc", {"satellit: TERRA", "kanal   : 1"});
+  viewer_->PaintBox6->Picture().Fill(clWhite);
+  Trigger("*.DOC zeigen");
+  int aqua = 0;
+  for (int y = 10; y < 42; ++y)
+    for (int x = 10; x < 300; ++x) aqua += viewer_->PaintBox6->Picture().Pixel(x, y) == clAqua;
+  EXPECT_GT(aqua, 1000);
+}
+
+TEST_F(ViewerMenusTest, SwitchesSetAndClearTheirFlags)
+{
+  struct Case {
+    const char* on;
+    const char* off;
+    std::function<bool()> flag;
+  };
+  const Case cases[] = {{"Vorein: EIN", "Vorein: AUS", [this] { return ws_->Viewer.PresetsOn; }},
+                        {"SchreibEntEIN", "SchreibEntAUS", [this] { return ws_->ClearReadOnly; }},
+                        {"KoordEIN", "KoordAUS", [this] { return ws_->CoordsOn; }}};
+  for (const Case& c : cases) {
+    Trigger(c.off);
+    EXPECT_FALSE(c.flag()) << c.off;
+    Trigger(c.on);
+    EXPECT_TRUE(c.flag()) << c.on;
+  }
 }
 
 TEST_F(ViewerMenusTest, FullResolutionExportOfTheWholeScene)
