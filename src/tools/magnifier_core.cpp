@@ -357,3 +357,24 @@ void DrawChannelSquare(Surface& picture, const Workspace& ws, int plane, const P
 }
 
 }  // namespace velumbra
+
+#include "platform/clipboard.h"
+
+namespace velumbra {
+
+std::string RegionPhotoName(const Workspace& ws, char letter, int column, int row)
+{
+  return files::Join(files::Join(ws.SetDir, "region"),
+                     std::string(1, letter) + ZeroPadded(column, 3) + "_" + ZeroPadded(row, 3) + ".jpg");
+}
+
+std::optional<Surface> PhotoThroughClipboard(Clipboard& clipboard, const std::string& fileName)
+{
+  if (!files::IsFile(fileName)) return std::nullopt;
+  clipboard.SetBitmap(ReadPicture(fileName));
+  Surface photo(BoxSide, BoxSide);
+  Canvas(photo).StretchDraw(Rect{0, 0, BoxSide, BoxSide}, clipboard.GetBitmap());
+  return photo;
+}
+
+}  // namespace velumbra

@@ -98,3 +98,13 @@ TColor ProfileColour(int plane);
 void DrawChannelSquare(Surface& picture, const Workspace& ws, int plane, const PlaneRange& range);
 
 }  // namespace velumbra
+
+namespace velumbra {
+class Clipboard;
+// SetDir\region\<letter><column>_<row>.jpg, column and row zero-padded.
+std::string RegionPhotoName(const Workspace& ws, char letter, int column, int row);
+// The photograph passed through the clipboard (which keeps it) into a
+// 320 x 320 picture; nullopt when the file does not exist. Chosen: the
+// photograph is stretched to the box, so the whole of it shows.
+std::optional<Surface> PhotoThroughClipboard(Clipboard& clipboard, const std::string& fileName);
+}  // namespace velumbra

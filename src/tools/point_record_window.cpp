@@ -240,13 +240,9 @@ void TEinPix::OnPaintBox1MouseMove(int x, int y)
 
 void TEinPix::ShowPhoto(const std::string& fileName)
 {
-  if (!files::IsFile(fileName)) return;
-  // The photograph goes through the clipboard, which keeps it afterwards.
-  ctx_.Clip.SetBitmap(ReadPicture(fileName));
-  const Surface picture = ctx_.Clip.GetBitmap();
-  // Chosen: the photograph is stretched to the box, so the whole of it shows.
-  photo_ = Surface(Side, Side);
-  Canvas(photo_).StretchDraw(Rect{0, 0, Side, Side}, picture);
+  const auto photo = PhotoThroughClipboard(ctx_.Clip, fileName);
+  if (!photo) return;
+  photo_ = *photo;
   PaintBox3->Draw().Draw(0, 0, photo_);
 }
 
@@ -265,10 +261,8 @@ void TEinPix::OnPaintBox1MouseDown(int x, int y)
     Panels[static_cast<std::size_t>(c + 2)]->setText(QString::number(LupeCellValue(ws, c, x, y)));
 
   const int code = LupeCellValue(ws, 0, x, y);
-  const std::string place = ZeroPadded(column_, 3) + "_" + ZeroPadded(row_, 3) + ".jpg";
-  const std::string region = files::Join(ws.SetDir, "region");
-  if (code == 20 || code == 30) ShowPhoto(files::Join(region, "F" + place));
-  if (code == 40 || code == 50) ShowPhoto(files::Join(region, "L" + place));
+  if (code == 20 || code == 30) ShowPhoto(RegionPhotoName(ws, 'F', column_, row_));
+  if (code == 40 || code == 50) ShowPhoto(RegionPhotoName(ws, 'L', column_, row_));
 
   const int found = FindPointRecord(ws, PointRecordKey(column_, row_));
   for (int f = 1; f <= 8; ++f)
