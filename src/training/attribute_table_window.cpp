@@ -135,7 +135,7 @@ void TTabel::OnButton5Click() { PrintPointRecords(ctx_.Ws, ctx_.Print); }
 
 void TTabel::OnButton1Click()
 {
-  if (modified_ && ctx_.Dlg.Question("Geänderte Datei speichern?")) OnButton2Click();
+  if (modified_ && ctx_.Dlg.Question("Ge\xE4nderte Datei speichern?")) OnButton2Click();
   close();
 }
 
