@@ -145,7 +145,7 @@ TEST_F(PointRecordsRoadTest, FromTheWorkbenchToTheSpreadsheet)
   dialogs_.AnswerQuestion(false);
   table->Buttons[6]->click();
   table->Buttons[1]->click();
-  EXPECT_EQ(dialogs_.Questions().back(), "Geänderte Datei speichern?");
+  EXPECT_EQ(dialogs_.Questions().back(), "Ge\xE4nderte Datei speichern?");
   EXPECT_EQ(files::ReadAll(recordFile), before);
 }
 
