@@ -18,7 +18,7 @@ namespace {
 // In the order of the work: scenes, then sets, then their analyses.
 const std::array Commands{DemoCommand(),     InfoCommand(),    RenderCommand(), CutCommand(),
                           LoadCommand(),     ViewCommand(),    ClassifyCommand(), ClusterCommand(),
-                          PcaCommand(),      NdviCommand()};
+                          PcaCommand(),      NdviCommand(),    RecordsCommand(), XlsCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

@@ -50,6 +50,8 @@ Command ClassifyCommand();
 Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();
+Command RecordsCommand();
+Command XlsCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.
 struct UsageError {

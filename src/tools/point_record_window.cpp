@@ -95,12 +95,8 @@ TEinPix::TEinPix(AppContext context, QWidget* parent) : QDialog(parent), ctx_(co
 
   if (const auto types = HeaderTypes(ws.PointRecords[0]))
     for (int e = 1; e <= 8; ++e) ShowEditType(e, (*types)[static_cast<std::size_t>(e - 1)]);
-  if (const auto names = HeaderNames(ws.PointRecords[0])) {
-    for (int j = 1; j <= 8; ++j) {
-      ws.PointClassNames[static_cast<std::size_t>(j)] = Copy((*names)[static_cast<std::size_t>(j - 1)], 1, 20);
-      Labels[static_cast<std::size_t>(10 + j)]->setText(ToQt(ws.PointClassNames[static_cast<std::size_t>(j)]));
-    }
-  }
+  if (TakeHeaderNames(ws))
+    for (std::size_t j = 1; j <= 8; ++j) Labels[10 + j]->setText(ToQt(ws.PointClassNames[j]));
   TakeLupeSquare(ws, 0);
   PaintMarkCodes(marks_, ws, false);
   if (!ws.LupeBitmap.IsEmpty()) Canvas(magnifier_).Draw(0, 0, ws.LupeBitmap);

@@ -138,6 +138,14 @@ std::optional<std::string> RefuseAttributeName(const std::string& name)
   return std::nullopt;
 }
 
+bool TakeHeaderNames(Workspace& ws)
+{
+  const auto names = HeaderNames(ws.PointRecords[0]);
+  if (!names) return false;
+  for (std::size_t j = 0; j < 8; ++j) ws.PointClassNames[j + 1] = Copy((*names)[j], 1, NameLimit);
+  return true;
+}
+
 int FindPointRecord(const Workspace& ws, const std::string& key)
 {
   for (int i = 1; i <= ws.PointCount; ++i)

@@ -47,6 +47,10 @@ std::string BuildPointHeader(const PointTypes& types, const std::array<std::stri
 // room for 120 characters only).
 std::optional<std::string> RefuseAttributeName(const std::string& name);
 
+// The header's names into PointClassNames (each cut to 20 characters), when
+// it holds them; false (names unchanged) otherwise.
+bool TakeHeaderNames(Workspace& ws);
+
 // Index 1..PointCount of the first record with this key; 0 when none.
 int FindPointRecord(const Workspace& ws, const std::string& key);
 
