@@ -61,7 +61,7 @@ TLupeNeu::TLupeNeu(AppContext context, QWidget* parent) : QDialog(parent), ctx_(
 
 void TLupeNeu::BuildControls()
 {
-  resize(1160, 720);
+  resize(1160, 780);
   QLabel* title = MakeLabel(QStringLiteral("Ortavel Vergleich von Lupenbildern"), this, 10, 4, 500, 28);
   QFont big = title->font();
   big.setPointSize(14);

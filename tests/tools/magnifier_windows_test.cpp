@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/picture_codecs.h"
+#include "platform/printer.h"
 #include "support/temp_dir.h"
 #include "support/test_context.h"
 #include "tools/compare_lupe_window.h"
@@ -210,6 +211,21 @@ TEST_F(MagnifierWindowsTest, PointRecordWindowDefinesStoresDeletesAndPrints)
   EXPECT_EQ(ws.PointCount, 0);
   EXPECT_EQ(records.MarksPicture().Pixel(105, 105), clWhite);
   EXPECT_EQ(records.Edits[1]->text(), "");
+}
+
+TEST_F(MagnifierWindowsTest, WorksheetIntoAPdfFile)
+{
+  Workspace& ws = *ws_;
+  files::WriteLines(ws.ChannelDocNames[0], {"P000_000x12000000=Boden=pH=Daten_3=Daten_4=Daten_5=Daten_6=Daten_7=Daten_8="});
+  const std::string path = dir_ / "blatt.pdf";
+  auto pdf = MakePdfPrinter(path);
+  AppContext toPdf{ws, dialogs_, clipboard_, *pdf};
+  TEinPix records(toPdf);
+  records.OnButton7Click();
+  const std::string bytes = files::ReadAll(path);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("/Count 1"), std::string::npos);
+  EXPECT_NE(bytes.find("/Subtype /Image"), std::string::npos);
 }
 
 }  // namespace
