@@ -178,6 +178,7 @@ void TLupeNeu::OnPaintBox1MouseMove(int x, int y)
 
 void TLupeNeu::OnPaintBox1MouseDown(int x, int y)
 {
+  if (!InLupePicture(x, y)) return;
   const Workspace& ws = ctx_.Ws;
   std::tie(clickedColumn_, clickedRow_) = LupeCellOf(ws, x, y);
   Buttons[25]->setText(ToQt(ZeroPadded(clickedColumn_, 3)));

@@ -94,6 +94,7 @@ void TLupe::OnPaintBox1Paint()
 
 void TLupe::OnPaintBox1MouseDown(int x, int y)
 {
+  if (!InLupePicture(x, y)) return;
   const Workspace& ws = ctx_.Ws;
   const auto [column, row] = LupeCellOf(ws, x, y);
   Buttons[25]->setText(ToQt(RightAligned(column, 3)));

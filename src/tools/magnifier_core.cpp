@@ -83,6 +83,8 @@ double Ndvi(int k3, int k4)
   return static_cast<double>(k4 - k3) / static_cast<double>(k4 + k3);
 }
 
+bool InLupePicture(int x, int y) { return x >= 0 && y >= 0 && x < BoxSide && y < BoxSide; }
+
 std::pair<int, int> LupeCellOf(const Workspace& ws, int x, int y)
 {
   const int s = LupeCellSize(ws.ImageScale);

@@ -41,6 +41,9 @@ PlaneRanges TakeLupeSquare(Workspace& ws, int firstPlane);
 // (K4 - K3) / (K4 + K3); -1 when both are 0.
 double Ndvi(int k3, int k4);
 
+// True for a point of the 320 x 320 enlarged picture; the margin beside it
+// and the row below name no cell of the square.
+bool InLupePicture(int x, int y);
 // Scene column and row of the cell under paint-box point (x, y).
 std::pair<int, int> LupeCellOf(const Workspace& ws, int x, int y);
 // The grey value of channel c (0..8) at the cell under (x, y).

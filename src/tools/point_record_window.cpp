@@ -244,6 +244,7 @@ void TEinPix::ShowPhoto(const std::string& fileName)
 
 void TEinPix::OnPaintBox1MouseDown(int x, int y)
 {
+  if (!InLupePicture(x, y)) return;
   const Workspace& ws = ctx_.Ws;
   const int s = LupeCellSize(ws.ImageScale);
   cellI_ = std::clamp(x / s, 0, LupeSide(ws.ImageScale) - 1);

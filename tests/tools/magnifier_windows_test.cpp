@@ -58,6 +58,8 @@ TEST_F(MagnifierWindowsTest, PositionMagnifierReadsOutCellsAndMarksTheTarget)
   EXPECT_EQ(Text(lupe.Buttons[23]->text()), "-1.000");
   lupe.OnPaintBox1MouseDown(0, 0);
   EXPECT_EQ(Text(lupe.Buttons[25]->text()), " 10");
+  lupe.OnPaintBox1MouseDown(340, 20);  // the margin names no cell
+  EXPECT_EQ(Text(lupe.Buttons[25]->text()), " 10");
   EXPECT_EQ(Text(lupe.Buttons[23]->text()), "0.014");  // K3 = 34, K4 = 35
 
   lupe.OnButton13Click();

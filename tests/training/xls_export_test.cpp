@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "support/recording_printer.h"
 #include "support/temp_dir.h"
 #include "training/attribute_table.h"
 #include "tools/point_records.h"
@@ -143,6 +144,16 @@ TEST_F(AttributeTableTest, SpreadsheetCellsFollowTheColumnTypes)
   WriteAttributeSpreadsheet(*ws_, SpreadsheetFileName(*ws_));
   WriteAttributeSpreadsheet(*ws_, SpreadsheetFileName(*ws_));  // twice: replaced
   EXPECT_EQ(files::ReadAll(SpreadsheetFileName(*ws_)), expected.Bytes());
+}
+
+TEST_F(AttributeTableTest, PrintoutHoldsHeaderAndRecords)
+{
+  test::RecordingPrinter printer;
+  ASSERT_TRUE(PrintPointRecords(*ws_, printer));
+  EXPECT_EQ(printer.Lines(), (std::vector<std::string>{ws_->PointRecords[0], ws_->PointRecords[1], ws_->PointRecords[2]}));
+  EXPECT_EQ(printer.FinishedDocuments(), 1);
+  printer.CancelDialog = true;
+  EXPECT_FALSE(PrintPointRecords(*ws_, printer));
 }
 
 }  // namespace
