@@ -209,6 +209,16 @@ TEST_F(MagnifierWindowsTest, PointRecordWindowDefinesStoresDeletesAndPrints)
   EXPECT_EQ(printed.back(), std::string(82, '_'));
   EXPECT_EQ(printer_.Items()[3].Dest, (Rect{600, 300, 1600, 1300}));
 
+  // A pixel with a photograph shows it, through the clipboard.
+  ws.LupeMarks[0][2][2] = 20;
+  files::MakeDirectory(dir_ / "region");
+  WriteJpeg(dir_ / "region/F011_021.jpg", Surface(40, 30, clYellow));
+  records.OnPaintBox1MouseDown(15, 15);
+  EXPECT_EQ(RedOf(records.PhotoPicture().Pixel(200, 200)), 255);
+  EXPECT_LT(BlueOf(records.PhotoPicture().Pixel(200, 200)), 16);
+  EXPECT_TRUE(clipboard_.HasBitmap());
+
+  records.OnPaintBox1MouseDown(105, 109);
   records.OnButton3Click();
   EXPECT_EQ(ws.PointCount, 0);
   EXPECT_EQ(records.MarksPicture().Pixel(105, 105), clWhite);

@@ -149,5 +149,29 @@ TEST_F(PointRecordsRoadTest, FromTheWorkbenchToTheSpreadsheet)
   EXPECT_EQ(files::ReadAll(recordFile), before);
 }
 
+TEST_F(PointRecordsRoadTest, LupeAndGLupeUseTheLastPress)
+{
+  Workspace& ws = *ws_;
+  Thrpt bench(ctx_);
+  dialogs_.AnswerOpen(dir_ / "ug01.img");
+  bench.OnDateiClick();
+  // No press yet: "GLupe" takes the middle of the picture.
+  bench.Button("Button14")->click();
+  EXPECT_EQ(ws.LupeCol, 224);
+  EXPECT_EQ(ws.LupeRow, 224);
+  EXPECT_NE(bench.findChild<TLupeNeu*>(), nullptr);
+  EXPECT_TRUE(ws.Bench.MagnifierPositionMode);
+  // A press near the corner: the square stays inside; "Lupe" opens on it again.
+  bench.OnPaint6MD(5, 470);
+  EXPECT_EQ(ws.LupeCol, 1);
+  EXPECT_EQ(ws.LupeRow, 449);
+  ws.LupeCol = ws.LupeRow = 0;
+  bench.Button("Button31")->click();
+  EXPECT_EQ(ws.LupeCol, 1);
+  EXPECT_EQ(ws.LupeRow, 449);
+  EXPECT_EQ(bench.findChildren<TLupe*>().size(), 2);
+  EXPECT_EQ(ws.ImageScale, 1);
+}
+
 }  // namespace
 }  // namespace velumbra
