@@ -160,6 +160,9 @@ void LoadPointRecords(Workspace& ws)
   // The marks are rebuilt for this set: records here, region files after.
   ws.ChannelCube.ClearPlane(ChannelCubeRaster::PointPlane);
   TakeLines(ws, {});
+  // The names belong to the file: a set without them leaves none of the
+  // previous set's behind.
+  for (std::string& name : ws.PointClassNames) name.clear();
   if (!PointRecordFileExists(ws)) return;
   std::vector<std::string> lines;
   try {
@@ -168,6 +171,7 @@ void LoadPointRecords(Workspace& ws)
     return;  // an unreadable record file counts as none
   }
   TakeLines(ws, lines);
+  TakeHeaderNames(ws);
   for (int i = 0; i <= ws.PointCount; ++i)
     if (const auto pixel = PixelOfRecordKey(ws.PointRecords[static_cast<std::size_t>(i)]))
       ws.ChannelCube.At(ChannelCubeRaster::PointPlane, pixel->first, pixel->second) = 10;

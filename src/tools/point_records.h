@@ -54,8 +54,8 @@ bool TakeHeaderNames(Workspace& ws);
 // Index 1..PointCount of the first record with this key; 0 when none.
 int FindPointRecord(const Workspace& ws, const std::string& key);
 
-// Reads the set's point-record file (ChannelDocNames[0]) into PointRecords
-// and PointCount and marks every record's pixel in PointPlane with 10. The
+// Reads the set's point-record file (ChannelDocNames[0]) into PointRecords,
+// PointCount and (from the header) PointClassNames, and marks every record's pixel in PointPlane with 10. The
 // plane is cleared first; lines whose key names no pixel mark nothing. A
 // missing or unreadable file gives no records.
 void LoadPointRecords(Workspace& ws);

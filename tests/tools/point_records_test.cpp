@@ -88,11 +88,13 @@ TEST_F(PointRecordsTest, LoadingMarksOnlyUsableCoordinates)
   EXPECT_EQ(Ws().ChannelCube.At(0, 7, 45), 10);
   EXPECT_EQ(Ws().ChannelCube.At(0, 480, 480), 10);
   EXPECT_EQ(Ws().ChannelCube.At(0, 300, 300), 0);
+  EXPECT_EQ(Ws().PointClassNames[8], "Daten_8=");
 
   files::Remove(FileName());
   LoadPointRecords(Ws());
   EXPECT_EQ(Ws().PointCount, 0);
   EXPECT_EQ(Ws().ChannelCube.At(0, 7, 45), 0);
+  EXPECT_EQ(Ws().PointClassNames[8], "");
 }
 
 TEST_F(PointRecordsTest, StoringReplacesInPlaceOrAppends)
