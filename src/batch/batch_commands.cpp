@@ -20,7 +20,7 @@ namespace {
 const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
                           RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
                           ViewCommand(),     ClassifyCommand(), ClusterCommand(), PcaCommand(),
-                          NdviCommand(),     TiffCommand()};
+                          NdviCommand(),     RecordsCommand(), XlsCommand(),      TiffCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

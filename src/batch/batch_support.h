@@ -54,6 +54,8 @@ Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();
 Command TiffCommand();
+Command RecordsCommand();
+Command XlsCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.
 struct UsageError {

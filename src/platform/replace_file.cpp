@@ -12,6 +12,11 @@ void ReplaceFile(const std::string& path, const std::string& bytes)
   WriteReplacing(path, [&](const std::string& temporary) { WriteAll(temporary, bytes); });
 }
 
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write)
+{
+  WriteReplacing(path, write);
+}
+
 void ReplaceLines(const std::string& path, const std::vector<std::string>& lines)
 {
   std::string bytes;
