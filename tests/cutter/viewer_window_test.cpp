@@ -132,10 +132,12 @@ TEST_F(ViewerWindowTest, WalkingMovesByTheStepOfTheZoomWithinTheLimits)
   viewer.OnButton12Click();
   EXPECT_EQ(V().ColOffset, 100);
   for (int i = 0; i < 20; ++i) viewer.OnButton12Click();
-  EXPECT_EQ(V().ColOffset, 1000 - 2 * 100);
+  // Limited to 1000 - 2 * 100; the 880 pixels of a row then fit only from
+  // 1000 - 880 on, and ColOffset names that first shown pixel.
+  EXPECT_EQ(V().ColOffset, 1000 - 880);
   viewer.SpinEdit(20)->setValue(2);
   viewer.OnButton10Click();
-  EXPECT_EQ(V().ColOffset, 1000 - 2 * 480);  // 800 - 480, then limited by two steps
+  EXPECT_EQ(V().ColOffset, 0);  // 120 - 480, at least 0
   EXPECT_EQ(ws_->ScreenBitmap, viewer.PaintBox6->Picture());
 }
 
