@@ -164,6 +164,30 @@ TEST_F(ResultsWindowTest, Picture480IsWrittenWithTheTitleIntoNewFolders)
   ExpectJpeg(dir_ / "doku/klassen_skizze.jpg", 480, 480);
 }
 
+// A title stamped on a dark picture keeps its underscore: where the title
+// with one more "_" reaches beyond the other, its box shows grey ink (an
+// underscore below the box would lie on the dark picture instead).
+TEST_F(ResultsWindowTest, StampedTitleShowsItsUnderscore)
+{
+  ws_->ScreenBitmap = Surface(521, 481, clNavy);
+  Tergeb window(ctx_);
+  auto stamped = [&](const char* title) {
+    window.Edits[11]->setText(title);
+    window.OnButton3Click();
+    return window.ResultPicture480();
+  };
+  const Surface plain = stamped("Aber_DAD=MAHA");
+  const Surface longer = stamped("Aber_DAD=MAHA_");
+  int ink = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 479; ++x) {
+      const TColor c = longer.Pixel(x, y);
+      const bool grey = RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c) && RedOf(c) < 160;
+      ink += plain.Pixel(x, y) == clNavy && grey;
+    }
+  EXPECT_GE(ink, 4);
+}
+
 TEST_F(ResultsWindowTest, ClassesMarkingLegendAndScreenPictures)
 {
   Tergeb window(ctx_);
