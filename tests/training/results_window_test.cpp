@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QPushButton>
 #include <cstdlib>
 
@@ -162,6 +163,22 @@ TEST_F(ResultsWindowTest, Picture480IsWrittenWithTheTitleIntoNewFolders)
   window.OnButton3Click();
   ExpectJpeg(dir_ / "satbild/klassen.jpg", 480, 480);
   ExpectJpeg(dir_ / "doku/klassen_skizze.jpg", 480, 480);
+}
+
+// The legend buttons show exactly the class and object colours, read back
+// from their rendered pictures (the style tinted them before).
+TEST_F(ResultsWindowTest, LegendButtonsShowTheExactColours)
+{
+  Tergeb window(ctx_);
+  window.show();
+  for (int entry = 1; entry <= 16; ++entry) {
+    QPushButton* button = window.Panels[static_cast<std::size_t>(entry + 1)];
+    const QImage shot = button->grab().toImage();
+    const TColor shown = FromArgb(shot.pixel(3, shot.height() / 2));
+    EXPECT_EQ(shown, ws_->Bench.LegendColors[static_cast<std::size_t>(entry)]) << "entry " << entry;
+  }
+  EXPECT_EQ(ws_->Bench.LegendColors[1], clRed);
+  EXPECT_EQ(ws_->Bench.LegendColors[3], clGreen);
 }
 
 // A title stamped on a dark picture keeps its underscore: where the title
