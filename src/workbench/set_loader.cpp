@@ -15,6 +15,7 @@
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/tiff_directory.h"
+#include "workspace/whole_numbers.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -398,7 +399,7 @@ AutoStretchResult AutoStretch(const ChannelCubeRaster& cube, int mode, int chann
   result.Scale = highest / 400 + 1;
   for (int v = 1; v <= 255; ++v) {
     int& count = result.Counts[static_cast<std::size_t>(v)];
-    count = static_cast<int>(std::nearbyint(static_cast<double>(count) / result.Scale));
+    count = static_cast<int>(RoundQuotient(count, result.Scale));
     if (count > 3) {
       if (result.Lower == 0) result.Lower = v;
       result.Upper = v;

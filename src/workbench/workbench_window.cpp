@@ -14,6 +14,7 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "platform/widget_makers.h"
 #include "tools/compare_lupe_window.h"
 #include "tools/lupe_window.h"
 #include "training/attribute_table_window.h"
@@ -632,7 +633,10 @@ void Thrpt::OnPAnel4Click()
 {
   const bool toPalette = Panel4->text() == "G";
   Panel4->setText(toPalette ? "P" : "G");
-  Panel4->setStyleSheet(toPalette ? "background-color: #FF0000;" : "");
+  if (toPalette)
+    SetFaceColour(Panel4, clRed);
+  else
+    ClearFaceColour(Panel4);
 }
 
 void Thrpt::OnPAnel5Click() { Panel5->setText(Panel5->text() == "N" ? "S" : "N"); }

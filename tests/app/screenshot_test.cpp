@@ -8,6 +8,8 @@
 
 #include "app/start_window.h"
 #include "cutter/viewer_window.h"
+#include "training/results_window.h"
+#include "workbench/indices.h"
 #include "workbench/workbench_window.h"
 #include "support/temp_dir.h"
 #include <QSpinBox>
@@ -87,6 +89,15 @@ TEST(ScreenshotTest, WorkbenchWithAComposite)
   bench.On3KanClick();
   QApplication::processEvents();
   EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench.png"));
+
+  // The vegetation index with its legend, then the results window over it.
+  bench.OnIndex(IndexKind::Ndvi);
+  QApplication::processEvents();
+  EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench_ndvi.png"));
+  Tergeb results(ctx, &bench);
+  results.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(results.grab().save(QString::fromLocal8Bit(shots) + "/results.png"));
 }
 
 // With VELUMBRA_SHOT_HGT naming an elevation tile: the tile joined four times
