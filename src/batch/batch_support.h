@@ -51,6 +51,7 @@ Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();
 Command TiffCommand();
+Command ImportCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.
 struct UsageError {
