@@ -69,9 +69,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string outArgument, name, bands, percent, window, date, satellite;
   bool list = false;
   const std::vector<Option> options{
-      Option{"out", 0, 0, nullptr, nullptr, &outArgument},  Option{"name", 0, 0, nullptr, nullptr, &name},
-      Option{"bands", 0, 0, nullptr, nullptr, &bands},      Option{"percent", 0, 0, nullptr, nullptr, &percent},
-      Option{"window", 0, 0, nullptr, nullptr, &window},    Option{"date", 0, 0, nullptr, nullptr, &date},
+      Option{"out", 0, 0, nullptr, nullptr, &outArgument},     Option{"name", 0, 0, nullptr, nullptr, &name},
+      Option{"bands", 0, 0, nullptr, nullptr, &bands},         Option{"percent", 0, 0, nullptr, nullptr, &percent},
+      Option{"window", 0, 0, nullptr, nullptr, &window},       Option{"date", 0, 0, nullptr, nullptr, &date},
       Option{"satellite", 0, 0, nullptr, nullptr, &satellite}, Option{"list", 0, 0, nullptr, &list}};
   const std::vector<std::string> fileArguments = ParseArguments(args, options);
   if (fileArguments.empty()) throw UsageError{"DATEI fehlt"};

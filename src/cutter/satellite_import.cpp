@@ -28,15 +28,30 @@ struct BandName {
 };
 
 // The usual names of the bands, as a class reads them on a band list.
-constexpr BandName LandsatBands[] = {
-    {"B1", "K\xFCste/Aerosol"}, {"B2", "Blau"},   {"B3", "Gr\xFCn"},          {"B4", "Rot"},
-    {"B5", "Nahes Infrarot"},    {"B6", "SWIR 1"}, {"B7", "SWIR 2"},            {"B8", "Panchromatisch"},
-    {"B9", "Cirrus"},            {"B10", "Thermisches Infrarot 1"}, {"B11", "Thermisches Infrarot 2"}};
-constexpr BandName SentinelBands[] = {
-    {"B01", "K\xFCste/Aerosol"}, {"B02", "Blau"},          {"B03", "Gr\xFCn"},          {"B04", "Rot"},
-    {"B05", "Red Edge 1"},        {"B06", "Red Edge 2"},    {"B07", "Red Edge 3"},       {"B08", "Nahes Infrarot"},
-    {"B8A", "Nahes Infrarot schmal"}, {"B09", "Wasserdampf"}, {"B10", "Cirrus"},         {"B11", "SWIR 1"},
-    {"B12", "SWIR 2"}};
+constexpr BandName LandsatBands[] = {{"B1", "K\xFCste/Aerosol"},
+                                     {"B2", "Blau"},
+                                     {"B3", "Gr\xFCn"},
+                                     {"B4", "Rot"},
+                                     {"B5", "Nahes Infrarot"},
+                                     {"B6", "SWIR 1"},
+                                     {"B7", "SWIR 2"},
+                                     {"B8", "Panchromatisch"},
+                                     {"B9", "Cirrus"},
+                                     {"B10", "Thermisches Infrarot 1"},
+                                     {"B11", "Thermisches Infrarot 2"}};
+constexpr BandName SentinelBands[] = {{"B01", "K\xFCste/Aerosol"},
+                                      {"B02", "Blau"},
+                                      {"B03", "Gr\xFCn"},
+                                      {"B04", "Rot"},
+                                      {"B05", "Red Edge 1"},
+                                      {"B06", "Red Edge 2"},
+                                      {"B07", "Red Edge 3"},
+                                      {"B08", "Nahes Infrarot"},
+                                      {"B8A", "Nahes Infrarot schmal"},
+                                      {"B09", "Wasserdampf"},
+                                      {"B10", "Cirrus"},
+                                      {"B11", "SWIR 1"},
+                                      {"B12", "SWIR 2"}};
 
 std::string Upper(std::string s)
 {
@@ -50,10 +65,12 @@ std::string WithoutExtension(const std::string& name)
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// The band label a file name ends in ("..._B5.TIF", "..._B8A.jp2"), upper-cased; "" when none.
+// The band label a file name ends in ("..._B5.TIF", "..._B8A.jp2",
+// "..._B04_10m.jp2"), upper-cased; "" when none.
 std::string LabelOfFileName(const std::string& path)
 {
-  static const std::regex pattern("_(B(?:[0-9]{1,2}|8A))$", std::regex::icase);
+  // Sentinel-2 L2A files add the resolution: "..._B04_10m.jp2".
+  static const std::regex pattern("_(B(?:[0-9]{1,2}|8A))(?:_[0-9]{2}m)?$", std::regex::icase);
   std::smatch m;
   const std::string stem = WithoutExtension(files::NameOf(path));
   return std::regex_search(stem, m, pattern) ? Upper(m[1].str()) : std::string();
@@ -265,7 +282,8 @@ std::vector<std::int64_t> AxisMap(std::int64_t first, std::int64_t count, double
   for (std::int64_t i = 0; i < count; ++i) {
     const double centre = refOrigin + (static_cast<double>(first + i) + 0.5) * refStep;
     const double pos = std::floor((centre - bandOrigin) / bandStep);
-    map[static_cast<std::size_t>(i)] = pos >= 0 && pos < static_cast<double>(bandSize) ? static_cast<std::int64_t>(pos) : -1;
+    map[static_cast<std::size_t>(i)] =
+        pos >= 0 && pos < static_cast<double>(bandSize) ? static_cast<std::int64_t>(pos) : -1;
   }
   return map;
 }
@@ -298,7 +316,8 @@ OpenBand OpenSourceBand(const SourceBand& b)
   const double noData = o.Band->GetNoDataValue(&has);
   // Valid pixels are those unlike the band's no-data value, or unlike 0 when
   // the file names none. A no-data value the type cannot hold marks none.
-  if (!has) o.NoData = KeyOfValue(o.Kind, 0);
+  if (!has)
+    o.NoData = KeyOfValue(o.Kind, 0);
   else if (std::isfinite(noData) && (o.Kind == KeyKind::Float || noData == std::round(noData)))
     o.NoData = KeyOfValue(o.Kind, RoundHeld(noData));
   double t[6];
@@ -330,7 +349,10 @@ struct ChannelData {
   std::vector<std::uint8_t> Bytes;
 };
 
-bool Wide(KeyKind kind) { return kind != KeyKind::U16 && kind != KeyKind::S16; }
+bool Wide(KeyKind kind)
+{
+  return kind != KeyKind::U16 && kind != KeyKind::S16;
+}
 
 // Reads the band's rows [row, row + count) between columns [col, col + width)
 // as keys, marking NaN as invalid in valid (1 valid, 0 invalid).
@@ -431,8 +453,10 @@ bool ReadChannel(OpenBand& b, const GridMap& grid, ChannelData& c, Histogram& hi
   const std::size_t pixels = static_cast<std::size_t>(width * height);
   const bool wide = Wide(b.Kind);
   c.Bytes.assign(pixels, 1);
-  if (wide) c.Keys32.assign(pixels, 0);
-  else c.Keys16.assign(pixels, 0);
+  if (wide)
+    c.Keys32.assign(pixels, 0);
+  else
+    c.Keys16.assign(pixels, 0);
   hist.assign(65536, 0);
 
   // Columns: one span of band columns [c0, c1] is read per band row.
@@ -466,8 +490,10 @@ bool ReadChannel(OpenBand& b, const GridMap& grid, ChannelData& c, Histogram& hi
                c.Bytes.data() + at, floats);
     } else {
       if (src != cachedRow) {
-        if (wide) row32.assign(static_cast<std::size_t>(span), 0);
-        else row16.assign(static_cast<std::size_t>(span), 0);
+        if (wide)
+          row32.assign(static_cast<std::size_t>(span), 0);
+        else
+          row16.assign(static_cast<std::size_t>(span), 0);
         rowValid.assign(static_cast<std::size_t>(span), 1);
         ReadKeys(b, src, 1, c0, span, row16.data(), row32.data(), rowValid.data(), floats);
         cachedRow = src;
@@ -481,8 +507,10 @@ bool ReadChannel(OpenBand& b, const GridMap& grid, ChannelData& c, Histogram& hi
         }
         const std::size_t s = static_cast<std::size_t>(sc - c0);
         c.Bytes[i] = rowValid[s];
-        if (wide) c.Keys32[i] = row32[s];
-        else c.Keys16[i] = row16[s];
+        if (wide)
+          c.Keys32[i] = row32[s];
+        else
+          c.Keys16[i] = row16[s];
       }
     }
     // Validity against no-data, and the histogram.
@@ -625,9 +653,8 @@ std::optional<int> ParsePercent(const std::string& text)
 
 std::vector<std::string> ImportDescriptionLines(const std::string& satellite, const std::string& date, int channel,
                                                 const std::string& bandTitle, const std::string& sourceName,
-                                                std::int64_t width, std::int64_t height,
-                                                const ImportedChannel& result, int lowPercentile,
-                                                int highPercentile)
+                                                std::int64_t width, std::int64_t height, const ImportedChannel& result,
+                                                int lowPercentile, int highPercentile)
 {
   const std::string k = std::to_string(channel);
   const std::string sat = satellite.empty() ? "unbekannt" : satellite;
@@ -653,7 +680,9 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
   if (!files::IsDirectory(options.Folder))
     throw ImportError("Den Zielordner \"" + options.Folder + "\" gibt es nicht.");
   if (options.LowPercentile < 0 || options.HighPercentile > 10000 || options.LowPercentile > options.HighPercentile)
-    throw ImportError("Die Prozentwerte m\xFCssen zwischen 0 und 100 liegen, der untere nicht \xFC" "ber dem oberen.");
+    throw ImportError(
+        "Die Prozentwerte m\xFCssen zwischen 0 und 100 liegen, der untere nicht \xFC"
+        "ber dem oberen.");
 
   std::vector<int> picks = options.Bands;
   if (picks.empty())
@@ -661,7 +690,9 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
       picks.push_back(i);
   if (picks.empty()) throw ImportError("Es ist kein Band gew\xE4hlt.");
   if (picks.size() > static_cast<std::size_t>(MaxImportChannels))
-    throw ImportError("Eine Szene hat h\xF6" "chstens 8 Kan\xE4le.");
+    throw ImportError(
+        "Eine Szene hat h\xF6"
+        "chstens 8 Kan\xE4le.");
   for (int p : picks)
     if (p < 1 || p > static_cast<int>(source.Bands.size()))
       throw ImportError("Ein Band " + std::to_string(p) + " gibt es nicht; es gibt " +
@@ -674,7 +705,8 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
   for (std::size_t i = 1; i < bands.size(); ++i)
     if (!SameProjection(ref.Projection, bands[i].Projection))
       throw ImportError("Die B\xE4nder haben verschiedene Projektionen: \"" +
-                        files::NameOf(source.Bands[static_cast<std::size_t>(picks[i] - 1)].File) + "\" passt nicht zu \"" +
+                        files::NameOf(source.Bands[static_cast<std::size_t>(picks[i] - 1)].File) +
+                        "\" passt nicht zu \"" +
                         files::NameOf(source.Bands[static_cast<std::size_t>(picks[0] - 1)].File) + "\".");
   const std::int64_t refWidth = ref.Band->GetXSize(), refHeight = ref.Band->GetYSize();
   const ImportWindow window = options.Window.value_or(ImportWindow{0, 0, refWidth, refHeight});
@@ -684,7 +716,9 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
                       std::to_string(refHeight) + " Pixel).");
   // The viewer reads the width from two bytes of the header.
   if (window.Width > 65535)
-    throw ImportError("Eine Szene darf h\xF6" "chstens 65535 Pixel breit sein; bitte einen Ausschnitt w\xE4hlen.");
+    throw ImportError(
+        "Eine Szene darf h\xF6"
+        "chstens 65535 Pixel breit sein; bitte einen Ausschnitt w\xE4hlen.");
 
   const std::string satellite = options.Satellite.empty() ? source.Satellite : options.Satellite;
   const std::string date = options.Date.empty() ? source.Date : options.Date;
@@ -755,9 +789,9 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
     out.Close();
     const std::string sourceName =
         files::NameOf(sb.File) + (b.Data->GetRasterCount() > 1 ? " Band " + std::to_string(sb.Number) : "");
-    const std::vector<std::string> doc = ImportDescriptionLines(satellite, date, k, sb.Title, sourceName, window.Width,
-                                                                window.Height, ch, options.LowPercentile,
-                                                                options.HighPercentile);
+    const std::vector<std::string> doc =
+        ImportDescriptionLines(satellite, date, k, sb.Title, sourceName, window.Width, window.Height, ch,
+                               options.LowPercentile, options.HighPercentile);
     files::TextWriter docOut(staged.Stage(base + ".DOC"));
     for (const std::string& line : doc) docOut.WriteLine(line);
     docOut.Close();

@@ -70,11 +70,11 @@ struct ImportOptions {
 
 // What one channel became.
 struct ImportedChannel {
-  std::string Band;         // the source band's title
-  std::string File;         // the written NAMEk.lan
-  std::int64_t Low = 0;     // lo of the stretch
-  std::int64_t High = 0;    // hi of the stretch
-  std::int64_t Valid = 0;   // valid pixels
+  std::string Band;        // the source band's title
+  std::string File;        // the written NAMEk.lan
+  std::int64_t Low = 0;    // lo of the stretch
+  std::int64_t High = 0;   // hi of the stretch
+  std::int64_t Valid = 0;  // valid pixels
 };
 
 struct ImportResult {
@@ -92,8 +92,7 @@ using ImportProgress = std::function<bool(std::int64_t done, std::int64_t total)
 // files NAMEk.lan/.DOC of an earlier scene of that name beyond the new
 // channels are removed with the replacement, so the viewer does not mix them
 // in. Throws ImportError with a German message, IoError for failed writes.
-ImportResult ImportScene(const SceneSource& source, const ImportOptions& options,
-                         const ImportProgress& progress = {});
+ImportResult ImportScene(const SceneSource& source, const ImportOptions& options, const ImportProgress& progress = {});
 
 // --- The stretch rule, open for tests ---
 
@@ -118,9 +117,8 @@ std::array<char, 128> LanHeader(std::int64_t width, std::int64_t height);
 // The description lines of channel k (without line ends).
 std::vector<std::string> ImportDescriptionLines(const std::string& satellite, const std::string& date, int channel,
                                                 const std::string& bandTitle, const std::string& sourceName,
-                                                std::int64_t width, std::int64_t height,
-                                                const ImportedChannel& result, int lowPercentile,
-                                                int highPercentile);
+                                                std::int64_t width, std::int64_t height, const ImportedChannel& result,
+                                                int lowPercentile, int highPercentile);
 
 // "1", "99", "0.5", "99.75": a percentile in hundredths as the texts show it.
 std::string PercentText(int hundredths);

@@ -56,7 +56,10 @@ QSpinBox* PixelBox(QWidget* parent, const char* objectName)
 }
 
 // The spin box shows two decimals; the import counts in hundredths.
-int Hundredths(const QDoubleSpinBox* box) { return static_cast<int>(std::lround(box->value() * 100)); }
+int Hundredths(const QDoubleSpinBox* box)
+{
+  return static_cast<int>(std::lround(box->value() * 100));
+}
 
 }  // namespace
 
@@ -66,7 +69,8 @@ SatelliteImportDialog::SatelliteImportDialog(AppContext context, QWidget* parent
   setWindowTitle(QString::fromUtf8("Satellitenszene importieren"));
   auto* top = new QVBoxLayout(this);
 
-  auto* filesGroup = new QGroupBox(QString::fromUtf8("Dateien (GeoTIFF, JPEG 2000 oder Landsat-Metadaten *_MTL.txt)"), this);
+  auto* filesGroup =
+      new QGroupBox(QString::fromUtf8("Dateien (GeoTIFF, JPEG 2000 oder Landsat-Metadaten *_MTL.txt)"), this);
   auto* filesLayout = new QHBoxLayout(filesGroup);
   FileList = new QListWidget(filesGroup);
   FileList->setObjectName("FileList");
@@ -136,8 +140,8 @@ SatelliteImportDialog::SatelliteImportDialog(AppContext context, QWidget* parent
 
   auto* target = new QGroupBox(QString::fromUtf8("Ziel: NAME1.lan … NAMEk.lan mit NAME1.DOC …"), this);
   auto* targetLayout = new QGridLayout(target);
-  FolderEdit = new QLineEdit(ToQt(ctx_.Ws.ViewerProjectDir.empty() ? files::CurrentDirectory() : ctx_.Ws.ViewerProjectDir),
-                             target);
+  FolderEdit = new QLineEdit(
+      ToQt(ctx_.Ws.ViewerProjectDir.empty() ? files::CurrentDirectory() : ctx_.Ws.ViewerProjectDir), target);
   FolderEdit->setObjectName("FolderEdit");
   NameEdit = new QLineEdit(QStringLiteral("szene"), target);
   NameEdit->setObjectName("NameEdit");
@@ -273,7 +277,9 @@ void SatelliteImportDialog::OnStartClick()
     return;
   }
   if (o.Bands.size() > static_cast<std::size_t>(MaxImportChannels)) {
-    ctx_.Dlg.Message("Bitte h\xF6" "chstens 8 B\xE4nder anhaken.");
+    ctx_.Dlg.Message(
+        "Bitte h\xF6"
+        "chstens 8 B\xE4nder anhaken.");
     return;
   }
   o.LowPercentile = Hundredths(LowPercent);
@@ -323,15 +329,19 @@ void SatelliteImportDialog::OnStartClick()
 
 void SatelliteImportDialog::OnCancelClick()
 {
-  if (running_) cancelRequested_ = true;
-  else QDialog::reject();
+  if (running_)
+    cancelRequested_ = true;
+  else
+    QDialog::reject();
 }
 
 void SatelliteImportDialog::reject()
 {
   // Escape while the import runs stops it; the dialog stays open to say so.
-  if (running_) cancelRequested_ = true;
-  else QDialog::reject();
+  if (running_)
+    cancelRequested_ = true;
+  else
+    QDialog::reject();
 }
 
 void SatelliteImportDialog::closeEvent(QCloseEvent* event)

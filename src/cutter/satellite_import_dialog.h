@@ -29,12 +29,12 @@ class SatelliteImportDialog : public QDialog {
   explicit SatelliteImportDialog(AppContext context, QWidget* parent = nullptr);
 
   QListWidget* FileList = nullptr;
-  QPushButton* AddButton = nullptr;     // "Datei hinzufügen …"
-  QPushButton* ClearButton = nullptr;   // "Liste leeren"
-  QListWidget* BandList = nullptr;      // checkable, in channel order
-  QPushButton* UpButton = nullptr;      // "Nach oben"
-  QPushButton* DownButton = nullptr;    // "Nach unten"
-  QCheckBox* WindowBox = nullptr;       // "Ausschnitt"
+  QPushButton* AddButton = nullptr;    // "Datei hinzufügen …"
+  QPushButton* ClearButton = nullptr;  // "Liste leeren"
+  QListWidget* BandList = nullptr;     // checkable, in channel order
+  QPushButton* UpButton = nullptr;     // "Nach oben"
+  QPushButton* DownButton = nullptr;   // "Nach unten"
+  QCheckBox* WindowBox = nullptr;      // "Ausschnitt"
   QSpinBox* WindowX = nullptr;
   QSpinBox* WindowY = nullptr;
   QSpinBox* WindowWidth = nullptr;

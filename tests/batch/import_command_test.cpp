@@ -43,9 +43,9 @@ class ImportCommandTest : public ::testing::Test {
 
 TEST_F(ImportCommandTest, WritesTheCoreFilesAndReportsEachChannel)
 {
-  const Outcome o = RunTool({"import", dir / "in/multi.tif", "--out", dir / "out", "--name", "MB", "--bands", "3,2",
-                             "--percent", "0.5,99.5", "--window", "1,0,4,3", "--date", "12-01-2016", "--satellite",
-                             "Testsat"});
+  const Outcome o =
+      RunTool({"import", dir / "in/multi.tif", "--out", dir / "out", "--name", "MB", "--bands", "3,2", "--percent",
+               "0.5,99.5", "--window", "1,0,4,3", "--date", "12-01-2016", "--satellite", "Testsat"});
   ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
   EXPECT_EQ(o.Out,
             "Kanal 1: Band 3 aus „multi.tif“, unten 40001, oben 40014 → „MB1.lan“\n"

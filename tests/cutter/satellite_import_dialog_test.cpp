@@ -1,6 +1,7 @@
 // The satellite import dialog: from the viewer's "EINGABE" menu through the
 // band list to the new scene open in the viewer, and "Abbrechen" while the
 // import runs.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -9,14 +10,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "cutter/satellite_import_dialog.h"
 #include "cutter/viewer_window.h"
 #include "geotiff_fixture.h"
 #include "platform/files.h"
-#include "support/test_context.h"
 #include "support/temp_dir.h"
+#include "support/test_context.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {

@@ -62,20 +62,28 @@ TEST(SatelliteImportRule, PercentileRanksAndStretchValues)
     int Percent;
     std::int64_t N, Rank;
   } ranks[] = {{100, 100, 1}, {9900, 100, 99}, {100, 99, 1}, {9900, 99, 99}, {9900, 120560400, 119354796},
-               {0, 50, 1},    {10000, 7, 7},   {50, 3, 1},    {5000, 3, 2}};
+               {0, 50, 1},    {10000, 7, 7},   {50, 3, 1},   {5000, 3, 2}};
   for (const Rank& r : ranks) EXPECT_EQ(PercentileRank(r.Percent, r.N), r.Rank) << r.Percent << " " << r.N;
 
   struct Value {
     std::int64_t V, Lo, Hi;
     int Byte;
-  } values[] = {{2, 2, 100, 1},      {100, 2, 100, 254}, {51, 2, 100, 128}, {0, 2, 100, 1},  {999, 2, 100, 254},
-                {5, 5, 5, 127},      {3, 0, 1, 254},     {0, 0, 1, 1},      {1, 0, 3, 85},   {-7, -10, 4294967285LL, 1},
+  } values[] = {{2, 2, 100, 1},
+                {100, 2, 100, 254},
+                {51, 2, 100, 128},
+                {0, 2, 100, 1},
+                {999, 2, 100, 254},
+                {5, 5, 5, 127},
+                {3, 0, 1, 254},
+                {0, 0, 1, 1},
+                {1, 0, 3, 85},
+                {-7, -10, 4294967285LL, 1},
                 {4294967285LL, -10, 4294967285LL, 254}};
   // 1 + (1·253 + 1) div 3 = 85.
   for (const Value& v : values) EXPECT_EQ(StretchValue(v.V, v.Lo, v.Hi), v.Byte) << v.V << " " << v.Lo << " " << v.Hi;
 
-  for (auto [text, value] : {std::pair<const char*, int>{"1", 100}, {"99", 9900}, {"0.5", 50}, {"99.75", 9975},
-                             {"100", 10000}, {"0", 0}})
+  for (auto [text, value] :
+       {std::pair<const char*, int>{"1", 100}, {"99", 9900}, {"0.5", 50}, {"99.75", 9975}, {"100", 10000}, {"0", 0}})
     EXPECT_EQ(ParsePercent(text), value) << text;
   for (const char* bad : {"", "101", "1,5", "-1", "0.125", "a"}) EXPECT_FALSE(ParsePercent(bad)) << bad;
   EXPECT_EQ(PercentText(50), "0.5");
@@ -122,6 +130,32 @@ TEST(SatelliteImport, SixteenBitBandGivesExactLimitsBytesAndDescription)
   ImportScene(ListSourceBands({dir / "band.tif"}), Into(dir.Path(), "ZWEI"));
   EXPECT_EQ(files::ReadAll(dir / "ZWEI1.lan"), lan);
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"SZENE1.DOC", "SZENE1.lan", "ZWEI1.DOC", "ZWEI1.lan", "band.tif"}));
+
+  // The same band compressed, tiled, or as lossless JPEG 2000 gives the same bytes.
+  const std::pair<const char*, GeoTiffSpec> kinds[] = {
+      {"deflate.tif",
+       [&] {
+         GeoTiffSpec k = s;
+         k.Options = {"COMPRESS=DEFLATE", "TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16"};
+         return k;
+       }()},
+      {"lzw.tif",
+       [&] {
+         GeoTiffSpec k = s;
+         k.Options = {"COMPRESS=LZW", "PREDICTOR=2"};
+         return k;
+       }()},
+      {"band.jp2", [&] {
+         GeoTiffSpec k = s;
+         k.Driver = "JP2OpenJPEG";
+         k.Options = {"QUALITY=100", "REVERSIBLE=YES"};
+         return k;
+       }()}};
+  for (const auto& [file, spec] : kinds) {
+    WriteGeoTiff(dir / file, spec);
+    ImportScene(ListSourceBands({dir / file}), Into(dir.Path(), "DREI"));
+    EXPECT_EQ(files::ReadAll(dir / "DREI1.lan"), lan) << file;
+  }
 }
 
 // Float with no-data −9999, NaN, halves rounded away from zero; Int32 with
@@ -170,23 +204,25 @@ TEST(SatelliteImport, CoarseBandOnFineGridAndWindow)
   fine.Width = 6;
   fine.Height = 4;
   fine.Bands = {Ramp(24, 1)};
-  WriteGeoTiff(dir / "x_B02.tif", fine);
+  WriteGeoTiff(dir / "T18SVG_20160112T160632_B02_10m.tif", fine);
   GeoTiffSpec coarse;
   coarse.Width = 3;
   coarse.Height = 2;
   coarse.Pixel = 20;
   coarse.Bands = {{10, 20, 30, 40, 50, 60}};
-  WriteGeoTiff(dir / "x_B05.tif", coarse);
-  const SceneSource source = ListSourceBands({dir / "x_B02.tif", dir / "x_B05.tif"});
+  WriteGeoTiff(dir / "T18SVG_20160112T160632_B05_20m.tif", coarse);
+  const SceneSource source =
+      ListSourceBands({dir / "T18SVG_20160112T160632_B02_10m.tif", dir / "T18SVG_20160112T160632_B05_20m.tif"});
   EXPECT_EQ(source.Bands[1].Title, "B05 Red Edge 1");
   EXPECT_EQ(source.Satellite, "SENTINEL 2");
+  EXPECT_EQ(source.Date, "12-01-2016");
   ImportOptions o = Into(dir.Path());
   o.LowPercentile = 0;
   o.HighPercentile = 10000;
   ImportScene(source, o);
   // lo 10, hi 60: 10 → 1, 20 → 52, 30 → 102, 40 → 153, 50 → 203, 60 → 254.
   EXPECT_EQ(LanPixels(dir / "SZENE2.lan", 6, 4),
-            (std::vector<int>{1, 1, 52, 52, 102, 102, 1, 1, 52, 52, 102, 102,  //
+            (std::vector<int>{1,   1,   52,  52,  102, 102, 1,   1,   52,  52,  102, 102,  //
                               153, 153, 203, 203, 254, 254, 153, 153, 203, 203, 254, 254}));
   o.Window = ImportWindow{1, 1, 4, 2};
   ImportScene(source, o);
@@ -260,12 +296,12 @@ TEST(SatelliteImport, CancelLeavesNothingAtAnyPoint)
   // Total work: 2 channels × 2 passes × 300 rows; cancel in each pass.
   for (std::int64_t stopAt : {1, 300, 301, 700, 1199}) {
     std::int64_t calls = 0, total = 0;
-    const ImportResult r = ImportScene(ListSourceBands({dir / "multi.tif"}), Into(dir.Path()),
-                                       [&](std::int64_t done, std::int64_t all) {
-                                         ++calls;
-                                         total = all;
-                                         return done < stopAt;
-                                       });
+    const ImportResult r =
+        ImportScene(ListSourceBands({dir / "multi.tif"}), Into(dir.Path()), [&](std::int64_t done, std::int64_t all) {
+          ++calls;
+          total = all;
+          return done < stopAt;
+        });
     EXPECT_TRUE(r.Cancelled) << stopAt;
     EXPECT_EQ(total, 1200);
     EXPECT_EQ(Names(dir), before) << stopAt;
@@ -285,9 +321,9 @@ TEST(SatelliteImport, LandsatMetadataFile)
     s.Bands = {{0, 100.0 * k, 200.0 * k, 300.0 * k}};
     WriteGeoTiff(dir / ("l8_B" + std::to_string(k) + ".tif"), s);
   }
-  files::WriteLines(dir / "l8_MTL.txt", {"GROUP = L1_METADATA_FILE", "    SPACECRAFT_ID = \"LANDSAT_8\"",
-                                         "    DATE_ACQUIRED = 2015-08-04",
-                                         "    FILE_NAME_BAND_1 = \"LC80200392015216LGN00_B1.TIF\"", "END"});
+  files::WriteLines(dir / "l8_MTL.txt",
+                    {"GROUP = L1_METADATA_FILE", "    SPACECRAFT_ID = \"LANDSAT_8\"", "    DATE_ACQUIRED = 2015-08-04",
+                     "    FILE_NAME_BAND_1 = \"LC80200392015216LGN00_B1.TIF\"", "END"});
   files::WriteAll(dir / "L8SZ8.lan", "old");
   files::WriteAll(dir / "L8SZ8.DOC", "old");
   const SceneSource source = ListSourceBands({dir / "l8_MTL.txt"});
