@@ -189,8 +189,8 @@ void AddMetadataBands(const std::string& mtl, SceneSource& source)
         file = files::Resolve(files::Join(folder, prefix + "_" + label + ext));
     if (file.empty())
       throw ImportError("Zur Metadatendatei \"" + files::NameOf(mtl) + "\" fehlt das Band " + label + ".");
-    OpenRaster(file);
-    source.Bands.push_back({file, 1, label, TitleOf(label, false)});
+    const Dataset d = OpenRaster(file);
+    source.Bands.push_back({file, 1, label, TitleOf(label, false), d->GetRasterXSize(), d->GetRasterYSize()});
   }
 }
 
@@ -577,12 +577,13 @@ SceneSource ListSourceBands(const std::vector<std::string>& fileList)
     if (!label.empty()) {
       sentinel = sentinel || IsSentinelLabel(label);
       labelled.push_back(source.Bands.size());
-      source.Bands.push_back({file, 1, label, label});
+      source.Bands.push_back({file, 1, label, label, d->GetRasterXSize(), d->GetRasterYSize()});
       continue;
     }
     for (int k = 1; k <= count; ++k) {
       const std::string l = "Band " + std::to_string(k);
-      source.Bands.push_back({file, k, l, count == 1 ? files::NameOf(file) : l});
+      source.Bands.push_back(
+          {file, k, l, count == 1 ? files::NameOf(file) : l, d->GetRasterXSize(), d->GetRasterYSize()});
     }
   }
   for (std::size_t i : labelled) source.Bands[i].Title = TitleOf(source.Bands[i].Label, sentinel);

@@ -31,6 +31,8 @@ struct SourceBand {
   int Number = 1;     // band number inside the file, from 1
   std::string Label;  // "B5", "B8A", or "Band 3" for a band without a known name
   std::string Title;  // the label with the band's usual name, e.g. "B5 Nahes Infrarot"
+  int Width = 0;      // pixels of the band
+  int Height = 0;
 };
 
 // What the given files offer: their bands in order, and what the files tell

@@ -108,8 +108,6 @@ SatelliteImportDialog::SatelliteImportDialog(AppContext context, QWidget* parent
   WindowY = PixelBox(settings, "WindowY");
   WindowWidth = PixelBox(settings, "WindowWidth");
   WindowHeight = PixelBox(settings, "WindowHeight");
-  WindowWidth->setValue(1000);
-  WindowHeight->setValue(1000);
   grid->addWidget(WindowBox, 0, 0, 1, 4);
   const std::pair<const char*, QSpinBox*> windowFields[] = {
       {"X:", WindowX}, {"Y:", WindowY}, {"Breite:", WindowWidth}, {"Höhe:", WindowHeight}};
@@ -221,6 +219,11 @@ void SatelliteImportDialog::Relist()
     item->setData(Qt::UserRole, static_cast<int>(i) + 1);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(i < static_cast<std::size_t>(MaxImportChannels) ? Qt::Checked : Qt::Unchecked);
+  }
+  // The window starts as the whole of the first band.
+  if (!source_.Bands.empty()) {
+    WindowWidth->setValue(source_.Bands.front().Width);
+    WindowHeight->setValue(source_.Bands.front().Height);
   }
   if (SatelliteEdit->text().isEmpty()) SatelliteEdit->setText(ToQt(source_.Satellite));
   if (DateEdit->text().isEmpty()) DateEdit->setText(ToQt(source_.Date));

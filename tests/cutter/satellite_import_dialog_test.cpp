@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "cutter/satellite_import_dialog.h"
@@ -91,6 +92,8 @@ TEST_F(SatelliteImportDialogTest, CancelWhileRunningWritesNothingAndKeepsTheDial
   files::MakeDirectory(dir_ / "out");
   SatelliteImportDialog d(ctx_);
   d.AddFiles({dir_ / "in/T33_B04.tif", dir_ / "in/T33_B08.tif"});
+  EXPECT_EQ(d.WindowWidth->value(), 600);  // the window starts as the whole first band
+  EXPECT_EQ(d.WindowHeight->value(), 500);
   d.FolderEdit->setText(QString::fromStdString(dir_ / "out"));
   bool sawRunning = false;
   // Runs inside the import's first hand-back of control.
