@@ -56,6 +56,7 @@ Command NdviCommand();
 Command TiffCommand();
 Command RecordsCommand();
 Command XlsCommand();
+Command ImportCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.
 struct UsageError {
