@@ -16,6 +16,7 @@
 #include "training/matrix_routines.h"
 #include "workbench/views.h"
 #include "workspace/channel_cube.h"
+#include "workspace/processor_variants.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -146,7 +147,7 @@ std::vector<ClassTerms> SearchClasses(const Workspace& ws, bool maxLik)
 // DiffVector5, then DotProduct5 of the difference with itself. Both rows of
 // the search are written for every pixel, so the loop has no branch.
 template <bool Root>
-void NearestByDistance(const std::vector<ClassTerms>& classes, NearestBlock& b)
+VELUMBRA_ALSO_AVX void NearestByDistance(const std::vector<ClassTerms>& classes, NearestBlock& b)
 {
   for (const ClassTerms& c : classes) {
     const double m0 = c.Mean[0], m1 = c.Mean[1], m2 = c.Mean[2], m3 = c.Mean[3], m4 = c.Mean[4];
@@ -178,7 +179,7 @@ void NearestByDistance(const std::vector<ClassTerms>& classes, NearestBlock& b)
 // v = pixel - mean, y[i] = sum over j of v[j] * matrix[j][i], d = sum of
 // y[i] * v[i], each sum from 0 in slot order; rejected when d is not finite
 // or d >= limit, else 0.5 * d + ln det - ln 0.2.
-void NearestByLikelihood(const std::vector<ClassTerms>& classes, double limit, NearestBlock& b)
+VELUMBRA_ALSO_AVX void NearestByLikelihood(const std::vector<ClassTerms>& classes, double limit, NearestBlock& b)
 {
   const double lnFifth = std::log(0.2);
   constexpr double lowest = -std::numeric_limits<double>::max();

@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "workspace/file_helpers.h"
 #include "workspace/index_and_palettes.h"
+#include "workspace/processor_variants.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -126,6 +127,25 @@ void AddShares(SumRow& row, double xk, const SumRow& x8)
   for (std::size_t l = From; l < 8; ++l) row[l] += Share(xk * x8[l]);
 }
 
+// The terms of one row's pixels, pixel after pixel. Products of bytes are
+// whole numbers below 2^16: exact in a double, and x[k] * 1 is x[k].
+VELUMBRA_ALSO_AVX void AddRowShares(const std::array<RowBuffer, PcaChannels>& rows,
+                                    std::array<SumRow, PcaChannels>& sums)
+{
+  for (std::size_t j = 0; j < Row; ++j) {
+    SumRow x8;
+    for (std::size_t k = 0; k < At(PcaChannels); ++k) x8[k] = rows[k][j];
+    x8[7] = 1.0;
+    AddShares<0>(sums[0], x8[0], x8);
+    AddShares<0>(sums[1], x8[1], x8);
+    AddShares<2>(sums[2], x8[2], x8);
+    AddShares<2>(sums[3], x8[3], x8);
+    AddShares<4>(sums[4], x8[4], x8);
+    AddShares<4>(sums[5], x8[5], x8);
+    AddShares<6>(sums[6], x8[6], x8);
+  }
+}
+
 Accumulation Accumulate(std::array<files::BinaryFile, PcaChannels>& inputs,
                         const std::array<ChannelLut, PcaChannels>& tables)
 {
@@ -148,20 +168,7 @@ Accumulation Accumulate(std::array<files::BinaryFile, PcaChannels>& inputs,
       acc.Lowest[k] = std::min<int>(acc.Lowest[k], lowest);
       acc.Highest[k] = std::max<int>(acc.Highest[k], highest);
     }
-    for (std::size_t j = 0; j < Row; ++j) {
-      // Products of bytes are whole numbers below 2^16: exact in a double,
-      // and x[k] * 1 is x[k].
-      SumRow x8;
-      for (std::size_t k = 0; k < At(PcaChannels); ++k) x8[k] = reader.rows[k][j];
-      x8[7] = 1.0;
-      AddShares<0>(sums[0], x8[0], x8);
-      AddShares<0>(sums[1], x8[1], x8);
-      AddShares<2>(sums[2], x8[2], x8);
-      AddShares<2>(sums[3], x8[3], x8);
-      AddShares<4>(sums[4], x8[4], x8);
-      AddShares<4>(sums[5], x8[5], x8);
-      AddShares<6>(sums[6], x8[6], x8);
-    }
+    AddRowShares(reader.rows, sums);
   }
   acc.Rows = reader.RowsTaken();
   for (std::size_t k = 0; k < At(PcaChannels); ++k) {
@@ -283,43 +290,52 @@ void SortAndNormalise(PcaVector& lambda, PcaMatrix& v)
 // whole number, halves to even, and taking 2^52 away again is exact.
 constexpr double RoundingShift = 0x1p52;
 
+// One row of the second pass: the values of its pixels and one component's
+// bytes, kept in one object so that the compiler sees that they cannot
+// overlap.
+struct RowWork {
+  std::array<std::array<double, Row>, PcaChannels> X;  // [channel][pixel]
+  RowBuffer Out;
+};
+
+// Component i of the row into w.Out: the sum over the channels in order from
+// 0 as for a single pixel, the same clamp, rounding to the nearest even
+// whole number.
+VELUMBRA_ALSO_AVX void ProjectRow(RowWork& w, const PcaMatrix& v, std::size_t i, double shift, double scale)
+{
+  const double v0 = v[0][i], v1 = v[1][i], v2 = v[2][i], v3 = v[3][i], v4 = v[4][i], v5 = v[5][i], v6 = v[6][i];
+  for (std::size_t j = 0; j < Row; ++j) {
+    double sum = 0.0;
+    sum += w.X[0][j] * v0;
+    sum += w.X[1][j] * v1;
+    sum += w.X[2][j] * v2;
+    sum += w.X[3][j] * v3;
+    sum += w.X[4][j] * v4;
+    sum += w.X[5][j] * v5;
+    sum += w.X[6][j] * v6;
+    const double y = (sum - shift) * scale + 127.0;
+    // std::clamp(y, 0.0, 255.0), NaN and -0.0 included.
+    const double low = y < 0.0 ? 0.0 : y;
+    const double high = 255.0 < low ? 255.0 : low;
+    w.Out[j] = static_cast<std::uint8_t>(static_cast<int>((high + RoundingShift) - RoundingShift));
+  }
+}
+
 void Transform(std::array<files::BinaryFile, PcaChannels>& inputs, const std::array<ChannelLut, PcaChannels>& tables,
                const PcaMatrix& v, const PcaVector& shiftedMeans, double scale,
                std::array<files::BinaryFile, PcaChannels>& outputs)
 {
-  // A row at a time, one component at a time over the whole row: the sums
-  // run over the channels in order from 0 as for a single pixel, and the
-  // compiler takes two pixels at once. Each component's row goes to its file
-  // as soon as it is made.
-  struct RowWork {
-    std::array<std::array<double, Row>, PcaChannels> X;  // the row's values, [channel][pixel]
-    RowBuffer Out;
-  };
+  // A row at a time, one component at a time over the whole row, which the
+  // compiler takes several pixels at once. Each component's row goes to its
+  // file as soon as it is made.
   auto work = std::make_unique<RowWork>();
-  RowWork& w = *work;
   ChannelRows reader(inputs, tables);
   while (reader.Next()) {
     for (std::size_t k = 0; k < At(PcaChannels); ++k)
-      for (std::size_t j = 0; j < Row; ++j) w.X[k][j] = reader.rows[k][j];
+      for (std::size_t j = 0; j < Row; ++j) work->X[k][j] = reader.rows[k][j];
     for (std::size_t i = 0; i < At(PcaChannels); ++i) {
-      const double v0 = v[0][i], v1 = v[1][i], v2 = v[2][i], v3 = v[3][i], v4 = v[4][i], v5 = v[5][i], v6 = v[6][i];
-      const double shift = shiftedMeans[i];
-      for (std::size_t j = 0; j < Row; ++j) {
-        double sum = 0.0;
-        sum += w.X[0][j] * v0;
-        sum += w.X[1][j] * v1;
-        sum += w.X[2][j] * v2;
-        sum += w.X[3][j] * v3;
-        sum += w.X[4][j] * v4;
-        sum += w.X[5][j] * v5;
-        sum += w.X[6][j] * v6;
-        const double y = (sum - shift) * scale + 127.0;
-        // std::clamp(y, 0.0, 255.0), NaN and -0.0 included.
-        const double low = y < 0.0 ? 0.0 : y;
-        const double high = 255.0 < low ? 255.0 : low;
-        w.Out[j] = static_cast<std::uint8_t>(static_cast<int>((high + RoundingShift) - RoundingShift));
-      }
-      outputs[i].Write(w.Out.data(), Row);
+      ProjectRow(*work, v, i, shiftedMeans[i], scale);
+      outputs[i].Write(work->Out.data(), Row);
     }
   }
 }
