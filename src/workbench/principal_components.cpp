@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/files.h"
@@ -57,22 +58,29 @@ class ChannelRows {
       : inputs_(inputs), tables_(tables)
   {
     for (auto& file : inputs_) file.Seek(0);
-    for (std::size_t k = 0; k < At(PcaChannels); ++k)
+    for (std::size_t k = 0; k < At(PcaChannels); ++k) {
       for (int v = 0; v < 256; ++v) changes_[k] = changes_[k] || tables_[k][At(v)] != v;
+      block_[k].resize(BlockBytes);
+    }
   }
 
   bool Next()
   {
     if (rows_ >= PcaSide) return false;
+    if (next_ == inBlock_ && !ReadBlock()) return false;
     for (std::size_t k = 0; k < At(PcaChannels); ++k) {
+      const std::size_t start = next_ * Row;
+      const std::size_t got = std::min(Row, held_[k] > start ? held_[k] - start : 0);
       RowBuffer& row = rows[k];
-      const std::size_t got = inputs_[k].Read(row.data(), Row);
-      if (k == 0 && got == 0) return false;
+      const std::uint8_t* from = block_[k].data() + start;
       const ChannelLut& table = tables_[k];
       if (changes_[k])
-        for (std::size_t j = 0; j < got; ++j) row[j] = table[row[j]];
+        for (std::size_t j = 0; j < got; ++j) row[j] = table[from[j]];
+      else
+        std::copy(from, from + got, row.begin());
       std::fill(row.begin() + static_cast<std::ptrdiff_t>(got), row.end(), std::uint8_t{0});
     }
+    ++next_;
     ++rows_;
     return true;
   }
@@ -81,9 +89,30 @@ class ChannelRows {
   std::array<RowBuffer, PcaChannels> rows{};
 
  private:
+  // The files are read a block of rows at a time (fewer, larger reads), the
+  // same bytes as row by row: channel file 1 first, and the others only as
+  // far as the rows that file 1 still has.
+  static constexpr std::size_t BlockRows = 48;
+  static constexpr std::size_t BlockBytes = BlockRows * Row;
+
+  bool ReadBlock()
+  {
+    const std::size_t wanted = std::min(BlockRows, At(PcaSide - rows_)) * Row;
+    held_[0] = inputs_[0].Read(block_[0].data(), wanted);
+    inBlock_ = (held_[0] + Row - 1) / Row;  // a row counts when file 1 has a byte of it
+    next_ = 0;
+    if (inBlock_ == 0) return false;
+    for (std::size_t k = 1; k < At(PcaChannels); ++k) held_[k] = inputs_[k].Read(block_[k].data(), inBlock_ * Row);
+    return true;
+  }
+
   std::array<files::BinaryFile, PcaChannels>& inputs_;
   const std::array<ChannelLut, PcaChannels>& tables_;
   std::array<bool, PcaChannels> changes_{};  // the table is not the identity
+  std::array<std::vector<std::uint8_t>, PcaChannels> block_;
+  std::array<std::size_t, PcaChannels> held_{};  // bytes of the block each file gave
+  std::size_t inBlock_ = 0;                      // rows of the block
+  std::size_t next_ = 0;                         // the next of them
   int rows_ = 0;
 };
 
@@ -291,11 +320,11 @@ void SortAndNormalise(PcaVector& lambda, PcaMatrix& v)
 constexpr double RoundingShift = 0x1p52;
 
 // One row of the second pass: the values of its pixels and one component's
-// bytes, kept in one object so that the compiler sees that they cannot
-// overlap.
+// whole numbers, kept in one object so that the compiler sees that they
+// cannot overlap.
 struct RowWork {
   std::array<std::array<double, Row>, PcaChannels> X;  // [channel][pixel]
-  RowBuffer Out;
+  std::array<std::int32_t, Row> Out;
 };
 
 // Component i of the row into w.Out: the sum over the channels in order from
@@ -317,7 +346,7 @@ VELUMBRA_ALSO_AVX void ProjectRow(RowWork& w, const PcaMatrix& v, std::size_t i,
     // std::clamp(y, 0.0, 255.0), NaN and -0.0 included.
     const double low = y < 0.0 ? 0.0 : y;
     const double high = 255.0 < low ? 255.0 : low;
-    w.Out[j] = static_cast<std::uint8_t>(static_cast<int>((high + RoundingShift) - RoundingShift));
+    w.Out[j] = static_cast<std::int32_t>((high + RoundingShift) - RoundingShift);
   }
 }
 
@@ -326,18 +355,28 @@ void Transform(std::array<files::BinaryFile, PcaChannels>& inputs, const std::ar
                std::array<files::BinaryFile, PcaChannels>& outputs)
 {
   // A row at a time, one component at a time over the whole row, which the
-  // compiler takes several pixels at once. Each component's row goes to its
-  // file as soon as it is made.
+  // compiler takes several pixels at once. The component rows are collected
+  // and written a block of rows at a time: the same bytes in the same order.
+  constexpr std::size_t BlockRows = 48;
   auto work = std::make_unique<RowWork>();
+  auto block = std::make_unique<std::array<std::array<std::uint8_t, BlockRows * Row>, PcaChannels>>();
+  std::size_t rowsHeld = 0;
+  const auto flush = [&] {
+    for (std::size_t i = 0; i < At(PcaChannels); ++i) outputs[i].Write((*block)[i].data(), rowsHeld * Row);
+    rowsHeld = 0;
+  };
   ChannelRows reader(inputs, tables);
   while (reader.Next()) {
     for (std::size_t k = 0; k < At(PcaChannels); ++k)
       for (std::size_t j = 0; j < Row; ++j) work->X[k][j] = reader.rows[k][j];
     for (std::size_t i = 0; i < At(PcaChannels); ++i) {
       ProjectRow(*work, v, i, shiftedMeans[i], scale);
-      outputs[i].Write(work->Out.data(), Row);
+      std::uint8_t* to = (*block)[i].data() + rowsHeld * Row;
+      for (std::size_t j = 0; j < Row; ++j) to[j] = static_cast<std::uint8_t>(work->Out[j]);
     }
+    if (++rowsHeld == BlockRows) flush();
   }
+  flush();
 }
 
 std::string Columns(const char* first, const char* rest)
