@@ -320,11 +320,11 @@ void SortAndNormalise(PcaVector& lambda, PcaMatrix& v)
 constexpr double RoundingShift = 0x1p52;
 
 // One row of the second pass: the values of its pixels and one component's
-// whole numbers, kept in one object so that the compiler sees that they
+// rounded values, kept in one object so that the compiler sees that they
 // cannot overlap.
 struct RowWork {
   std::array<std::array<double, Row>, PcaChannels> X;  // [channel][pixel]
-  std::array<std::int32_t, Row> Out;
+  std::array<double, Row> Out;                         // whole numbers 0..255
 };
 
 // Component i of the row into w.Out: the sum over the channels in order from
@@ -346,7 +346,7 @@ VELUMBRA_ALSO_AVX void ProjectRow(RowWork& w, const PcaMatrix& v, std::size_t i,
     // std::clamp(y, 0.0, 255.0), NaN and -0.0 included.
     const double low = y < 0.0 ? 0.0 : y;
     const double high = 255.0 < low ? 255.0 : low;
-    w.Out[j] = static_cast<std::int32_t>((high + RoundingShift) - RoundingShift);
+    w.Out[j] = (high + RoundingShift) - RoundingShift;
   }
 }
 
@@ -372,7 +372,7 @@ void Transform(std::array<files::BinaryFile, PcaChannels>& inputs, const std::ar
     for (std::size_t i = 0; i < At(PcaChannels); ++i) {
       ProjectRow(*work, v, i, shiftedMeans[i], scale);
       std::uint8_t* to = (*block)[i].data() + rowsHeld * Row;
-      for (std::size_t j = 0; j < Row; ++j) to[j] = static_cast<std::uint8_t>(work->Out[j]);
+      for (std::size_t j = 0; j < Row; ++j) to[j] = static_cast<std::uint8_t>(static_cast<int>(work->Out[j]));
     }
     if (++rowsHeld == BlockRows) flush();
   }
