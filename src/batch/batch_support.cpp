@@ -164,7 +164,12 @@ void EnsureGuiApplication()
   static int argc = 1;
   static char name[] = "velumbra-batch";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
+  // Never deleted: taking it down at exit would first load the whole font
+  // configuration only to free it again, a third of a short command's work.
+  // The process ends right after the command, and the system takes back
+  // what the application holds.
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
 }
 
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write)

@@ -12,6 +12,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_support.h"
+#include "cutter/scene_draw.h"
 #include "cutter/viewer_outputs.h"
 #include "cutter/viewer_views.h"
 #include "platform/colour.h"
@@ -173,8 +174,30 @@ struct ViewerRun {
   std::string Status;
 };
 
+// The area of the picture that the chosen picture will fill, in the window
+// it will be drawn in (the opening one with the zoom of --zoom), from the
+// files' sizes; empty when there is no chosen picture.
+FilledArea ChosenPictureArea(const Workspace& ws, const ViewOptions& o, const Surface& picture)
+{
+  const ViewerState& v = ws.Viewer;
+  const SceneWindow at{v.RowOffset, v.ColOffset, o.Zoom != 0 ? o.Zoom : v.ZoomFactor};
+  const int w = picture.Width(), h = picture.Height();
+  if (o.Channel != 0) return AreaFilled(v, {ViewerChannelFile(ws, o.Channel)}, at, w, h);
+  if (!o.Composite.empty())
+    return AreaFilled(v, {ViewerChannelFile(ws, o.Rgb[0]), ViewerChannelFile(ws, o.Rgb[1]), ViewerChannelFile(ws, o.Rgb[2])},
+                      at, w, h);
+  if (!o.Index.empty()) return IndexAreaFilled(v, ViewerChannelFile(ws, o.Ab[0]), ViewerChannelFile(ws, o.Ab[1]), at, w, h);
+  return {};
+}
+
+// leaveOutOpening: the viewer's opening picture of channel 1 is drawn only
+// where the chosen picture does not provably replace every pixel of it. The
+// chosen picture comes in the same window (no --row or --col; the zoom may
+// differ), and whatever else happens in between (the palette bar, the
+// stretch values) does not depend on what channel 1 left, so the result is
+// the same picture, pixel for pixel, without reading the scene twice.
 void OpenSceneAndShow(ViewerRun& run, const std::string& sceneArgument, const ViewOptions& o,
-                      std::string_view command, std::ostream& err)
+                      std::string_view command, std::ostream& err, bool leaveOutOpening = false)
 {
   const std::string scene = ProgramPath(sceneArgument);
   if (!files::IsFile(scene)) throw InputError{"Die Szene „" + sceneArgument + "“ gibt es nicht."};
@@ -187,7 +210,17 @@ void OpenSceneAndShow(ViewerRun& run, const std::string& sceneArgument, const Vi
   ViewerState& v = ws.Viewer;
   ViewerControls& c = run.Controls;
   StartViewerState(ws, ViewerBoxWidth, ViewerBoxHeight, clBtnFace);
-  const ViewerOpenOutcome opened = OpenViewerScene(ws, c, scene, run.Picture, !o.NoMuster);
+  const bool mayLeaveOut = leaveOutOpening && o.Row < 0 && o.Col < 0;
+  ViewerOpenOutcome opened = OpenViewerScene(ws, c, scene, run.Picture, !o.NoMuster, !mayLeaveOut);
+  if (opened.ChannelOneDue && !opened.Drawn) {
+    const SceneWindow opening{v.RowOffset, v.ColOffset, v.ZoomFactor};
+    const FilledArea first =
+        AreaFilled(v, {ViewerChannelFile(ws, 1)}, opening, run.Picture.Width(), run.Picture.Height());
+    if (!ChosenPictureArea(ws, o, run.Picture).Holds(first)) {
+      opened.Status = DrawChannelView(ws, c, 1, run.Picture);
+      opened.Drawn = true;
+    }
+  }
   if (!v.SceneLoaded) {
     const std::string reason = !opened.Scene.Message.empty() ? opened.Scene.Message : opened.Status;
     throw InputError{"Die Szene „" + sceneArgument + "“ wurde nicht geladen" +
@@ -307,7 +340,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   RequireOutputFolder(outPath);
 
   ViewerRun run;
-  OpenSceneAndShow(run, sceneArgument, view, "render", err);
+  OpenSceneAndShow(run, sceneArgument, view, "render", err, true);
   WritePngFile(outPath, run.Picture);
 
   out << Latin1ToUtf8(run.Status) << "\n"

@@ -194,7 +194,7 @@ void ApplySettingsBlock(ViewerControls& c, const SettingsArray& block)
 // --- Opening ---
 
 ViewerOpenOutcome OpenViewerScene(Workspace& ws, ViewerControls& c, const std::string& fileName, Surface& picture,
-                                  bool readMuster)
+                                  bool readMuster, bool drawChannelOne)
 {
   ViewerState& v = ws.Viewer;
   ViewerOpenOutcome out;
@@ -214,8 +214,11 @@ ViewerOpenOutcome OpenViewerScene(Workspace& ws, ViewerControls& c, const std::s
     v.RowOffset = 0;
     v.ColOffset = 0;
     v.ViewerPaletteNumber = 0;
-    out.Status = DrawChannelView(ws, c, 1, picture);
-    out.Drawn = true;
+    out.ChannelOneDue = true;
+    if (drawChannelOne) {
+      out.Status = DrawChannelView(ws, c, 1, picture);
+      out.Drawn = true;
+    }
   } else {
     out.Status = SceneParameterStatus(v);
   }
