@@ -1,8 +1,8 @@
 #include "cutter/satellite_import.h"
 
-#include <cpl_error.h>
-#include <gdal_priv.h>
-#include <ogr_spatialref.h>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <regex>
 
+#include "cutter/gdal_reader/gdal_reader.h"
 #include "platform/files.h"
 #include "platform/io_error.h"
 #include "platform/replace_file.h"
@@ -100,33 +101,61 @@ std::string TitleOf(const std::string& label, bool sentinel)
 
 // --- GDAL ---
 
-void RegisterDrivers()
+// The folder of the running program.
+QString ProgramFolder()
 {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-// GDAL's own messages go nowhere; ours say what went wrong.
-class QuietGdal {
- public:
-  QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-  ~QuietGdal() { CPLPopErrorHandler(); }
-  QuietGdal(const QuietGdal&) = delete;
-  QuietGdal& operator=(const QuietGdal&) = delete;
-};
+// The GDAL reader library, loaded on first use from beside the program, from
+// the installed library folder, or from the build tree; the table stays
+// loaded until the program ends. Throws when it cannot be loaded.
+const VelumbraGdalReader& Gdal()
+{
+  static const VelumbraGdalReader* table = nullptr;
+  static std::unique_ptr<QLibrary> loaded;  // kept loaded while the program runs
+  static QString failure;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const QString name = QStringLiteral(VELUMBRA_GDAL_READER_NAME);
+    const QString folder = ProgramFolder();
+    const QStringList candidates{folder + "/" + name,
+                                 folder + QStringLiteral("/../" VELUMBRA_INSTALL_LIBDIR "/velumbra/") + name,
+                                 QStringLiteral(VELUMBRA_GDAL_READER_BUILD_FILE)};
+    for (const QString& file : candidates) {
+      if (!QFileInfo::exists(file)) continue;
+      auto library = std::make_unique<QLibrary>(file);
+      using Entry = const VelumbraGdalReader* (*)();
+      const auto entry = reinterpret_cast<Entry>(library->resolve("velumbra_gdal_reader"));
+      const VelumbraGdalReader* t = entry ? entry() : nullptr;
+      if (t && t->Version == VelumbraGdalReaderVersion) {
+        table = t;
+        loaded = std::move(library);
+        return;
+      }
+      failure = entry ? QStringLiteral("%1: falsche Fassung").arg(file) : library->errorString();
+    }
+    if (failure.isEmpty()) failure = name + QStringLiteral(" nicht gefunden");
+  });
+  if (!table)
+    throw ImportError(
+        "Satellitenbilder lassen sich nicht einlesen: die GDAL-Bibliothek fehlt oder l\xE4sst sich nicht laden (" +
+        failure.toStdString() + ").");
+  return *table;
+}
 
 struct DatasetCloser {
-  void operator()(GDALDataset* d) const { GDALClose(d); }
+  void operator()(void* d) const { Gdal().Close(d); }
 };
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+using Dataset = std::unique_ptr<void, DatasetCloser>;
 
 Dataset OpenRaster(const std::string& path)
 {
-  RegisterDrivers();
   if (!files::IsFile(path)) throw ImportError("Die Datei \"" + path + "\" gibt es nicht.");
-  QuietGdal quiet;
-  Dataset d(GDALDataset::Open(files::ToNative(files::Resolve(path)).c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-  if (!d || d->GetRasterCount() < 1)
+  const VelumbraGdalReader& gdal = Gdal();
+  Dataset d(gdal.Open(files::ToNative(files::Resolve(path)).c_str()));
+  if (!d || gdal.BandCount(d.get()) < 1)
     throw ImportError("Die Datei \"" + files::NameOf(path) + "\" ist kein lesbares Rasterbild.");
   return d;
 }
@@ -190,7 +219,7 @@ void AddMetadataBands(const std::string& mtl, SceneSource& source)
     if (file.empty())
       throw ImportError("Zur Metadatendatei \"" + files::NameOf(mtl) + "\" fehlt das Band " + label + ".");
     const Dataset d = OpenRaster(file);
-    source.Bands.push_back({file, 1, label, TitleOf(label, false), d->GetRasterXSize(), d->GetRasterYSize()});
+    source.Bands.push_back({file, 1, label, TitleOf(label, false), Gdal().Width(d.get()), Gdal().Height(d.get())});
   }
 }
 
@@ -204,20 +233,19 @@ void AddMetadataBands(const std::string& mtl, SceneSource& source)
 // quantities far inside it).
 enum class KeyKind { U16, S16, U32, S32, Float };
 
-KeyKind KindOf(GDALDataType t)
+KeyKind KindOf(int t)
 {
   switch (t) {
-    case GDT_Byte:
-    case GDT_UInt16:
+    case VelumbraGdalByte:
+    case VelumbraGdalUInt16:
       return KeyKind::U16;
-    case GDT_Int16:
+    case VelumbraGdalInt16:
       return KeyKind::S16;
-    case GDT_UInt32:
+    case VelumbraGdalUInt32:
       return KeyKind::U32;
-    case GDT_Int32:
+    case VelumbraGdalInt32:
       return KeyKind::S32;
-    case GDT_Float32:
-    case GDT_Float64:
+    case VelumbraGdalFloat:
       return KeyKind::Float;
     default:
       throw std::logic_error("band type");
@@ -290,7 +318,10 @@ std::vector<std::int64_t> AxisMap(std::int64_t first, std::int64_t count, double
 
 struct OpenBand {
   Dataset Data;
-  GDALRasterBand* Band = nullptr;
+  int Band = 1;
+  int BandCount = 1;
+  std::int64_t Width = 0, Height = 0;
+  std::string Name;  // the file's name, for messages
   KeyKind Kind = KeyKind::U16;
   std::optional<std::uint32_t> NoData;  // key of the no-data value
   std::array<double, 6> Transform{0, 1, 0, 0, 0, 1};
@@ -301,19 +332,24 @@ OpenBand OpenSourceBand(const SourceBand& b)
 {
   OpenBand o;
   o.Data = OpenRaster(b.File);
+  const VelumbraGdalReader& gdal = Gdal();
+  void* d = o.Data.get();
   const std::string name = files::NameOf(b.File);
-  if (b.Number < 1 || b.Number > o.Data->GetRasterCount())
+  o.Name = name;
+  o.BandCount = gdal.BandCount(d);
+  o.Width = gdal.Width(d);
+  o.Height = gdal.Height(d);
+  if (b.Number < 1 || b.Number > o.BandCount)
     throw ImportError("Die Datei \"" + name + "\" hat kein Band " + std::to_string(b.Number) + ".");
-  o.Band = o.Data->GetRasterBand(b.Number);
-  const GDALDataType type = o.Band->GetRasterDataType();
-  if (GDALDataTypeIsComplex(type))
+  o.Band = b.Number;
+  const int type = gdal.BandType(d, o.Band);
+  if (type == VelumbraGdalComplex)
     throw ImportError("Die Datei \"" + name + "\" enth\xE4lt komplexe Werte; sie lassen sich nicht einlesen.");
-  if (type != GDT_Byte && type != GDT_UInt16 && type != GDT_Int16 && type != GDT_UInt32 && type != GDT_Int32 &&
-      type != GDT_Float32 && type != GDT_Float64)
+  if (type == VelumbraGdalUnsupported)
     throw ImportError("Die Datei \"" + name + "\" hat einen Datentyp, der sich nicht einlesen l\xE4sst.");
   o.Kind = KindOf(type);
-  int has = 0;
-  const double noData = o.Band->GetNoDataValue(&has);
+  double noData = 0;
+  const int has = gdal.NoData(d, o.Band, &noData);
   // Valid pixels are those unlike the band's no-data value, or unlike 0 when
   // the file names none. A no-data value the type cannot hold marks none.
   if (!has)
@@ -321,9 +357,8 @@ OpenBand OpenSourceBand(const SourceBand& b)
   else if (std::isfinite(noData) && (o.Kind == KeyKind::Float || noData == std::round(noData)))
     o.NoData = KeyOfValue(o.Kind, RoundHeld(noData));
   double t[6];
-  if (o.Data->GetGeoTransform(t) == CE_None) std::copy(t, t + 6, o.Transform.begin());
-  const char* wkt = o.Data->GetProjectionRef();
-  o.Projection = wkt ? wkt : "";
+  if (gdal.GeoTransform(d, t)) std::copy(t, t + 6, o.Transform.begin());
+  o.Projection = gdal.Projection(d);
   if (o.Transform[2] != 0 || o.Transform[4] != 0 || o.Transform[1] == 0 || o.Transform[5] == 0)
     throw ImportError("Die Datei \"" + name + "\" hat ein gedrehtes Raster; es l\xE4sst sich nicht einlesen.");
   return o;
@@ -333,9 +368,7 @@ bool SameProjection(const std::string& a, const std::string& b)
 {
   if (a.empty() || b.empty()) return a.empty() && b.empty();
   if (a == b) return true;
-  OGRSpatialReference ra, rb;
-  if (ra.importFromWkt(a.c_str()) != OGRERR_NONE || rb.importFromWkt(b.c_str()) != OGRERR_NONE) return false;
-  return ra.IsSame(&rb);
+  return Gdal().SameProjection(a.c_str(), b.c_str()) != 0;
 }
 
 // Rows read from GDAL at once.
@@ -362,42 +395,40 @@ void ReadKeys(OpenBand& b, std::int64_t row, std::int64_t count, std::int64_t co
   const std::size_t n = static_cast<std::size_t>(count * width);
   const int x = static_cast<int>(col), y = static_cast<int>(row), w = static_cast<int>(width),
             h = static_cast<int>(count);
-  CPLErr err = CE_None;
-  {
-    QuietGdal quiet;
-    switch (b.Kind) {
-      case KeyKind::U16:
-        err = b.Band->RasterIO(GF_Read, x, y, w, h, keys16, w, h, GDT_UInt16, 0, 0);
-        break;
-      case KeyKind::S16:
-        err = b.Band->RasterIO(GF_Read, x, y, w, h, keys16, w, h, GDT_Int16, 0, 0);
-        for (std::size_t i = 0; i < n; ++i) keys16[i] = static_cast<std::uint16_t>(keys16[i] ^ 0x8000u);
-        break;
-      case KeyKind::U32:
-        err = b.Band->RasterIO(GF_Read, x, y, w, h, keys32, w, h, GDT_UInt32, 0, 0);
-        break;
-      case KeyKind::S32:
-        err = b.Band->RasterIO(GF_Read, x, y, w, h, keys32, w, h, GDT_Int32, 0, 0);
-        for (std::size_t i = 0; i < n; ++i) keys32[i] ^= 0x80000000u;
-        break;
-      case KeyKind::Float:
-        floats.resize(n);
-        err = b.Band->RasterIO(GF_Read, x, y, w, h, floats.data(), w, h, GDT_Float64, 0, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-          // Chosen: a float pixel that is not a number counts as invalid.
-          if (std::isnan(floats[i])) {
-            valid[i] = 0;
-            keys32[i] = 0;
-          } else {
-            keys32[i] = *KeyOfValue(KeyKind::Float, RoundHeld(floats[i]));
-          }
+  const VelumbraGdalReader& gdal = Gdal();
+  void* d = b.Data.get();
+  bool ok = true;
+  switch (b.Kind) {
+    case KeyKind::U16:
+      ok = gdal.Read(d, b.Band, x, y, w, h, keys16, VelumbraGdalReadUInt16) != 0;
+      break;
+    case KeyKind::S16:
+      ok = gdal.Read(d, b.Band, x, y, w, h, keys16, VelumbraGdalReadInt16) != 0;
+      for (std::size_t i = 0; i < n; ++i) keys16[i] = static_cast<std::uint16_t>(keys16[i] ^ 0x8000u);
+      break;
+    case KeyKind::U32:
+      ok = gdal.Read(d, b.Band, x, y, w, h, keys32, VelumbraGdalReadUInt32) != 0;
+      break;
+    case KeyKind::S32:
+      ok = gdal.Read(d, b.Band, x, y, w, h, keys32, VelumbraGdalReadInt32) != 0;
+      for (std::size_t i = 0; i < n; ++i) keys32[i] ^= 0x80000000u;
+      break;
+    case KeyKind::Float:
+      floats.resize(n);
+      ok = gdal.Read(d, b.Band, x, y, w, h, floats.data(), VelumbraGdalReadDouble) != 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        // Chosen: a float pixel that is not a number counts as invalid.
+        if (std::isnan(floats[i])) {
+          valid[i] = 0;
+          keys32[i] = 0;
+        } else {
+          keys32[i] = *KeyOfValue(KeyKind::Float, RoundHeld(floats[i]));
         }
-        break;
-    }
+      }
+      break;
   }
-  if (err != CE_None)
-    throw ImportError("Die Datei \"" + files::NameOf(b.Data->GetDescription()) +
-                      "\" l\xE4sst sich nicht vollst\xE4ndig lesen.");
+  if (!ok)
+    throw ImportError("Die Datei \"" + b.Name + "\" l\xE4sst sich nicht vollst\xE4ndig lesen.");
 }
 
 // Counts of the high 16 bits of the keys, or of the whole 16-bit keys.
@@ -572,18 +603,19 @@ SceneSource ListSourceBands(const std::vector<std::string>& fileList)
       continue;
     }
     const Dataset d = OpenRaster(file);
-    const int count = d->GetRasterCount();
+    const int count = Gdal().BandCount(d.get());
+    const int width = Gdal().Width(d.get()), height = Gdal().Height(d.get());
     const std::string label = count == 1 ? LabelOfFileName(file) : std::string();
     if (!label.empty()) {
       sentinel = sentinel || IsSentinelLabel(label);
       labelled.push_back(source.Bands.size());
-      source.Bands.push_back({file, 1, label, label, d->GetRasterXSize(), d->GetRasterYSize()});
+      source.Bands.push_back({file, 1, label, label, width, height});
       continue;
     }
     for (int k = 1; k <= count; ++k) {
       const std::string l = "Band " + std::to_string(k);
       source.Bands.push_back(
-          {file, k, l, count == 1 ? files::NameOf(file) : l, d->GetRasterXSize(), d->GetRasterYSize()});
+          {file, k, l, count == 1 ? files::NameOf(file) : l, width, height});
     }
   }
   for (std::size_t i : labelled) source.Bands[i].Title = TitleOf(source.Bands[i].Label, sentinel);
@@ -709,7 +741,7 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
                         files::NameOf(source.Bands[static_cast<std::size_t>(picks[i] - 1)].File) +
                         "\" passt nicht zu \"" +
                         files::NameOf(source.Bands[static_cast<std::size_t>(picks[0] - 1)].File) + "\".");
-  const std::int64_t refWidth = ref.Band->GetXSize(), refHeight = ref.Band->GetYSize();
+  const std::int64_t refWidth = ref.Width, refHeight = ref.Height;
   const ImportWindow window = options.Window.value_or(ImportWindow{0, 0, refWidth, refHeight});
   if (window.X < 0 || window.Y < 0 || window.Width < 1 || window.Height < 1 || window.X + window.Width > refWidth ||
       window.Y + window.Height > refHeight)
@@ -734,9 +766,9 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
     const SourceBand& sb = source.Bands[static_cast<std::size_t>(picks[static_cast<std::size_t>(k - 1)] - 1)];
     GridMap grid;
     grid.Cols = AxisMap(window.X, window.Width, ref.Transform[0], ref.Transform[1], b.Transform[0], b.Transform[1],
-                        b.Band->GetXSize());
+                        b.Width);
     grid.Rows = AxisMap(window.Y, window.Height, ref.Transform[3], ref.Transform[5], b.Transform[3], b.Transform[5],
-                        b.Band->GetYSize());
+                        b.Height);
     ImportedChannel ch;
     ch.Band = sb.Title;
     if (!ReadChannel(b, grid, data, hist, ch.Valid, progress)) {
@@ -789,7 +821,7 @@ ImportResult ImportScene(const SceneSource& source, const ImportOptions& options
     }
     out.Close();
     const std::string sourceName =
-        files::NameOf(sb.File) + (b.Data->GetRasterCount() > 1 ? " Band " + std::to_string(sb.Number) : "");
+        files::NameOf(sb.File) + (b.BandCount > 1 ? " Band " + std::to_string(sb.Number) : "");
     const std::vector<std::string> doc =
         ImportDescriptionLines(satellite, date, k, sb.Title, sourceName, window.Width, window.Height, ch,
                                options.LowPercentile, options.HighPercentile);

@@ -36,4 +36,6 @@ done
 [ -z "$(ls -A "$tmp/empty")" ] || fail "files left in the start folder"
 
 "$prefix/bin/velumbra-batch" --help | grep -q "demo" || fail "velumbra-batch --help lists no commands"
+[ -n "$(find "$prefix" -path '*/velumbra/libvelumbra_gdal_reader.so')" ] \
+  || fail "the GDAL reader library is not installed"
 echo "install test: passed"
