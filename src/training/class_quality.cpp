@@ -40,9 +40,16 @@ std::string RightAligned(const std::string& utf8, std::size_t width)
   return std::string(width > chars ? width - chars : 0, ' ') + utf8;
 }
 
+// A class name without the blanks the statistics file pads it with.
+std::string TrimmedName(const std::string& latin1)
+{
+  const std::size_t end = latin1.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : latin1.substr(0, end + 1);
+}
+
 std::string ClassLabel(int k, const std::array<std::string, 9>& names)
 {
-  const std::string& name = names[Index(k)];
+  const std::string name = TrimmedName(names[Index(k)]);
   return std::to_string(k) + (name.empty() ? std::string() : " " + Utf8Name(name));
 }
 
@@ -148,8 +155,8 @@ std::string SeparabilityJudgement(const std::optional<double>& distance)
 }
 
 const char* const SeparabilityExplanation =
-    "Jeffries-Matusita-Abstand: 0 = nicht zu unterscheiden, 2 = völlig getrennt; "
-    "unter 1,0 schwer trennbar, unter 1,5 unsicher. \xE2\x80\x93 = zu wenige oder gleiche Trainingspunkte.";
+    "0 = nicht zu unterscheiden, 2 = völlig getrennt; unter 1,0 schwer trennbar, unter 1,5 unsicher; "
+    "\xE2\x80\x93 = zu wenige oder gleiche Trainingspunkte.";
 
 std::vector<std::string> SeparabilityLines(const SeparabilityTable& table, const std::array<std::string, 9>& names)
 {
@@ -320,8 +327,8 @@ std::vector<std::string> TrainingHints(const TrainingData& training, const std::
   for (int k = 1; k <= 8; ++k) {
     const int count = training.TrainCount[Index(k)];
     if (count == 0) continue;  // an untrained class takes part in nothing
-    const std::string who = "Klasse " + std::to_string(k) +
-                            (names[Index(k)].empty() ? std::string() : " (" + Utf8Name(names[Index(k)]) + ")");
+    const std::string name = TrimmedName(names[Index(k)]);
+    const std::string who = "Klasse " + std::to_string(k) + (name.empty() ? std::string() : " (" + Utf8Name(name) + ")");
     if (count < FewestSamples)
       hints.push_back(who + ": nur " + std::to_string(count) + (count == 1 ? " Trainingspunkt" : " Trainingspunkte") +
                       " \xE2\x80\x93 für Maxlik mindestens " + std::to_string(FewestSamples) + " sammeln");
@@ -338,7 +345,10 @@ void WriteQualitySpreadsheet(const std::string& fileName, const SeparabilityTabl
                              const ConfusionTable* confusion, const std::array<std::string, 9>& names)
 {
   TXLSExport xls(fileName);
-  const auto label = [&](int k) { return std::to_string(k) + (names[Index(k)].empty() ? "" : " " + names[Index(k)]); };
+  const auto label = [&](int k) {
+    const std::string name = TrimmedName(names[Index(k)]);
+    return std::to_string(k) + (name.empty() ? "" : " " + name);
+  };
   int row = 0;
   if (separability) {
     xls.WriteText(0, row++, "Trennbarkeit (Jeffries-Matusita, 0 bis 2)");

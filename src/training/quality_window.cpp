@@ -38,7 +38,7 @@ QPlainTextEdit* MakeTable(const QString& name, QWidget* parent, int x, int y, in
   auto* edit = new QPlainTextEdit(parent);
   edit->setObjectName(name);
   edit->setReadOnly(true);
-  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   edit->setGeometry(x, y, w, h);
   return edit;
@@ -50,13 +50,13 @@ TQuality::TQuality(AppContext context, Focus focus, QWidget* parent) : QDialog(p
 {
   setObjectName("TQuality");
   setWindowTitle(QStringLiteral("Trennbarkeit und Genauigkeit"));
-  setFixedSize(900, 640);
+  setFixedSize(1000, 640);
   Workspace& ws = ctx_.Ws;
 
   MakeLabel(QStringLiteral("Trennbarkeit der trainierten Klassen"), this, 10, 6, 400);
-  SeparabilityText = MakeTable("SeparabilityText", this, 10, 30, 880, 250);
+  SeparabilityText = MakeTable("SeparabilityText", this, 10, 30, 980, 250);
   MakeLabel(QStringLiteral("Genauigkeit gegen die markierten Flächen"), this, 10, 290, 400);
-  AccuracyText = MakeTable("AccuracyText", this, 10, 314, 880, 260);
+  AccuracyText = MakeTable("AccuracyText", this, 10, 314, 980, 260);
 
   separability_ = SeparabilityLines(ComputeSeparability(ws.Training), ws.ClassNames);
   for (const std::string& hint : TrainingHints(ws.Training, ws.ClassNames)) separability_.push_back(hint);
@@ -71,7 +71,7 @@ TQuality::TQuality(AppContext context, Focus focus, QWidget* parent) : QDialog(p
 
   PrintButton = MakeButton("PrintButton", QStringLiteral("DRUCKEN"), this, 10, 590, 140, 40);
   ExportButton = MakeButton("ExportButton", QStringLiteral("Tabelle->Doku"), this, 160, 590, 160, 40);
-  BackButton = MakeButton("BackButton", QString::fromUtf8("zurück"), this, 750, 590, 140, 40);
+  BackButton = MakeButton("BackButton", QString::fromUtf8("zurück"), this, 850, 590, 140, 40);
   connect(PrintButton, &QPushButton::clicked, this, [this] { OnPrintClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { OnExportClick(); });
   connect(BackButton, &QPushButton::clicked, this, [this] { close(); });

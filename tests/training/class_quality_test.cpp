@@ -189,7 +189,7 @@ TEST(TrainingHintsTest, NamesEveryClassMaximumLikelihoodCannotJudge)
 {
   TrainingData t;
   std::array<std::string, 9> names{};
-  names[3] = "Wasser";
+  names[3] = "Wasser      ";  // padded as the statistics file pads it
   Train(t, 1, 30, 40, 1);  // good
   Train(t, 3, 4, 40, 1);
   Train(t, 5, 1, 40, 1);
