@@ -15,6 +15,7 @@
 #include "platform/colour.h"
 #include "platform/files.h"
 #include "platform/surface.h"
+#include "training/class_quality.h"
 #include "training/classifier_parameters.h"
 #include "training/results.h"
 #include "training/statistics_files.h"
@@ -113,6 +114,24 @@ std::string PlaneRows(const Workspace& ws, int plane)
 std::string Padded(const std::string& latin1, std::size_t width)
 {
   return Latin1ToUtf8(latin1 + std::string(width > latin1.size() ? width - latin1.size() : 0, ' '));
+}
+
+// "NEULADEN" of the statistics window; a missing, wrong-sized or untrained
+// file ends the command.
+void LoadTrainingStatistics(Workspace& ws, const std::string& staArgument, const std::string& staPath)
+{
+  if (!files::IsFile(staPath)) throw InputError{"Die Klassenstatistik „" + staArgument + "“ gibt es nicht."};
+  const StatisticsLoadResult statistics = LoadClassStatisticsFile(ws, staPath);
+  if (!statistics.Loaded)
+    throw InputError{"„" + staArgument + "“ ist keine Klassenstatistik: sie hat " +
+                     std::to_string(files::SizeOf(staPath).value_or(0)) + " statt " +
+                     std::to_string(ClassStatisticsFileBytes) + " Byte (" + Latin1ToUtf8(statistics.ErrorText) +
+                     "). Nichts klassifiziert."};
+  const bool anyTrained = std::any_of(ws.Training.TrainCount.begin() + 1, ws.Training.TrainCount.end(),
+                                      [](std::uint16_t count) { return count > 1; });
+  if (!anyTrained)
+    throw InputError{"„" + staArgument + "“ enthält keine Klasse mit mindestens zwei Trainingspixeln. "
+                     "Nichts klassifiziert."};
 }
 
 // --- classify ---
@@ -245,18 +264,7 @@ int RunClassify(const std::vector<std::string>& args, std::ostream& out, std::os
   UseChannels(ws, channels);
 
   // The statistics window: "NEULADEN", then its parameters, then "zurück".
-  if (!files::IsFile(staPath)) throw InputError{"Die Klassenstatistik „" + staArgument + "“ gibt es nicht."};
-  const StatisticsLoadResult statistics = LoadClassStatisticsFile(ws, staPath);
-  if (!statistics.Loaded)
-    throw InputError{"„" + staArgument + "“ ist keine Klassenstatistik: sie hat " +
-                     std::to_string(files::SizeOf(staPath).value_or(0)) + " statt " +
-                     std::to_string(ClassStatisticsFileBytes) + " Byte (" + Latin1ToUtf8(statistics.ErrorText) +
-                     "). Nichts klassifiziert."};
-  const bool anyTrained = std::any_of(ws.Training.TrainCount.begin() + 1, ws.Training.TrainCount.end(),
-                                      [](std::uint16_t count) { return count > 1; });
-  if (!anyTrained)
-    throw InputError{"„" + staArgument + "“ enthält keine Klasse mit mindestens zwei Trainingspixeln. "
-                     "Nichts klassifiziert."};
+  LoadTrainingStatistics(ws, staArgument, staPath);
   ClassifierParameters parameters = ShownParameters(ws);
   if (factor != 0) parameters.QuadFactorTenths = factor;
   if (threshold != 0) {
@@ -381,7 +389,147 @@ int RunCluster(const std::vector<std::string>& args, std::ostream& out, std::ost
   return ExitSuccess;
 }
 
+// --- separability and accuracy ---
+
+constexpr std::string_view SeparabilityHelp =
+    "Aufruf: velumbra-batch separability SATZ --sta DATEI [--channels KKKKK]\n"
+    "                                    [--xls DATEI]\n"
+    "\n"
+    "Lädt den Kanalsatz und die Trainingsgebiete der Klassenstatistik wie\n"
+    "„classify“ und zeigt für jedes Paar trainierter Klassen den\n"
+    "Jeffries-Matusita-Abstand über die fünf Klassifikationskanäle: 0 heißt\n"
+    "nicht zu unterscheiden, 2 völlig getrennt; Paare unter 1,0 sind schwer\n"
+    "trennbar, unter 1,5 unsicher. Eine Klasse mit weniger als sechs oder\n"
+    "lauter gleichen Trainingspunkten erscheint als „–“; die Hinweise darunter\n"
+    "sagen, was zu tun ist.\n"
+    "\n"
+    "Rückgabewert 1 wie bei „classify“ oder wenn die Tabelle nicht geschrieben\n"
+    "werden kann.\n"
+    "\n"
+    "Optionen:\n"
+    "  --sta DATEI           Klassenstatistik (.sta) mit den Trainingsgebieten\n"
+    "  --channels KKKKK      die fünf Klassifikationskanäle, je 1 bis 8\n"
+    "                        (Vorgabe 12345)\n"
+    "  --xls DATEI           die Tabelle als Arbeitsblatt (.xls)\n"
+    "  --help                diese Hilfe\n";
+
+constexpr std::string_view AccuracyHelp =
+    "Aufruf: velumbra-batch accuracy SATZ --sta DATEI --mak DATEI\n"
+    "                                [--method VERFAHREN] [--channels KKKKK]\n"
+    "                                [--xls DATEI]\n"
+    "\n"
+    "Klassifiziert den Satz wie „classify“ und vergleicht das Ergebnis mit den\n"
+    "markierten Flächen der Markierungsdatei (.mak mit ihrem .img-Raster):\n"
+    "eine Tabelle der Markierungsobjekte (Zeilen) gegen die Klassen und „nicht\n"
+    "klassifiziert“ (Spalten) in Pixeln, dazu für jede Nummer die Hersteller-\n"
+    "und die Nutzergenauigkeit, die Gesamtgenauigkeit und Kappa. Pixel außerhalb\n"
+    "jeder Markierung zählen nicht. Objekt k gehört zu Klasse k.\n"
+    "\n"
+    "Rückgabewert 1 wie bei „classify“, wenn die Markierungsdatei fehlt oder\n"
+    "keine markierten Pixel hat, oder wenn die Tabelle nicht geschrieben werden\n"
+    "kann.\n"
+    "\n"
+    "Optionen:\n"
+    "  --sta DATEI           Klassenstatistik (.sta) mit den Trainingsgebieten\n"
+    "  --mak DATEI           Markierungsdatei (.mak), daneben ihr Raster (.img)\n"
+    "  --method VERFAHREN    quad, midi, maxlik oder maha (Vorgabe midi)\n"
+    "  --channels KKKKK      die fünf Klassifikationskanäle, je 1 bis 8\n"
+    "                        (Vorgabe 12345)\n"
+    "  --xls DATEI           die Tabelle als Arbeitsblatt (.xls)\n"
+    "  --help                diese Hilfe\n";
+
+// The set with the training of a class statistics file, as both commands start.
+LoadedSet LoadTrainedSet(const std::string& setArgument, const char* command, const std::string& staArgument,
+                         const std::array<int, 5>& channels, std::ostream& err)
+{
+  const std::string staPath = ProgramPath(staArgument);
+  LoadedSet loaded = LoadSet(setArgument, command, false, err);
+  Workspace& ws = *loaded.Ws;
+  SetAnalysisStartValues(ws);
+  UseChannels(ws, channels);
+  LoadTrainingStatistics(ws, staArgument, staPath);
+  TakeOverParameters(ws, ShownParameters(ws));  // the thresholds of the file, or the start values
+  return loaded;
+}
+
+void PrintLines(const std::vector<std::string>& lines, std::ostream& out)
+{
+  for (const std::string& line : lines) out << line << "\n";
+}
+
+int RunSeparability(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  std::string staArgument, channelText = "12345", xlsArgument;
+  const std::array options{Option{"sta", 0, 0, nullptr, nullptr, &staArgument},
+                           Option{"channels", 0, 0, nullptr, nullptr, &channelText},
+                           Option{"xls", 0, 0, nullptr, nullptr, &xlsArgument}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  if (staArgument.empty()) throw UsageError{"--sta fehlt: die Klassenstatistik mit den Trainingsgebieten"};
+  const std::array<int, 5> channels = ParseChannels(channelText);
+  const std::optional<std::string> xlsPath = OutputPath(xlsArgument);
+  const LoadedSet loaded = LoadTrainedSet(setArgument, "separability", staArgument, channels, err);
+  Workspace& ws = *loaded.Ws;
+
+  const SeparabilityTable table = ComputeSeparability(ws.Training);
+  if (xlsPath) WriteQualitySpreadsheet(*xlsPath, &table, nullptr, ws.ClassNames);
+  out << "Kanäle " << ChannelDigits(channels) << "\n";
+  PrintLines(SeparabilityLines(table, ws.ClassNames), out);
+  PrintLines(TrainingHints(ws.Training, ws.ClassNames), out);
+  if (xlsPath) out << "Tabelle geschrieben: „" << xlsArgument << "“\n";
+  return ExitSuccess;
+}
+
+int RunAccuracy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  std::string staArgument, makArgument, methodText = "midi", channelText = "12345", xlsArgument;
+  const std::array options{Option{"sta", 0, 0, nullptr, nullptr, &staArgument},
+                           Option{"mak", 0, 0, nullptr, nullptr, &makArgument},
+                           Option{"method", 0, 0, nullptr, nullptr, &methodText},
+                           Option{"channels", 0, 0, nullptr, nullptr, &channelText},
+                           Option{"xls", 0, 0, nullptr, nullptr, &xlsArgument}};
+  const std::string setArgument = SingleArgument(args, options, "SATZ");
+  if (staArgument.empty()) throw UsageError{"--sta fehlt: die Klassenstatistik mit den Trainingsgebieten"};
+  if (makArgument.empty()) throw UsageError{"--mak fehlt: die Markierungsdatei mit den Vergleichsflächen"};
+  const Classifier method = ParseMethod(methodText);
+  const std::array<int, 5> channels = ParseChannels(channelText);
+  const std::string makPath = ProgramPath(makArgument);
+  const std::optional<std::string> xlsPath = OutputPath(xlsArgument);
+  const LoadedSet loaded = LoadTrainedSet(setArgument, "accuracy", staArgument, channels, err);
+  Workspace& ws = *loaded.Ws;
+
+  if (!files::IsFile(makPath)) throw InputError{"Die Markierungsdatei „" + makArgument + "“ gibt es nicht."};
+  for (const std::string& message : LoadMarkingFiles(ws, makPath, false))
+    err << Program << " accuracy: " << Latin1ToUtf8(message) << "\n";
+  Surface picture(BenchPictureWidth, BenchPictureHeight, clBtnFace);
+  if (RunClassifier(ws, method, picture).empty()) {
+    for (int c : channels)
+      if (!ChannelPresent(ws, c))
+        throw InputError{"Zu „" + setArgument + "“ fehlt Klassifikationskanal " + std::to_string(c) +
+                         " (keine Datei oder Pixel (1, 1) ist 0). Nichts klassifiziert."};
+    throw InputError{"„" + setArgument + "“ wurde nicht als Satz geladen. Nichts klassifiziert."};
+  }
+  const ConfusionTable table = ComputeConfusion(ws);
+  if (table.Total() == 0)
+    throw InputError{"„" + makArgument + "“ markiert kein Pixel: es gibt nichts zu vergleichen."};
+  if (xlsPath) WriteQualitySpreadsheet(*xlsPath, nullptr, &table, ws.ClassNames);
+  out << "Verfahren " << methodText << ", Kanäle " << ChannelDigits(channels) << "\n";
+  PrintLines(AccuracyLines(table, ws.ClassNames), out);
+  if (xlsPath) out << "Tabelle geschrieben: „" << xlsArgument << "“\n";
+  return ExitSuccess;
+}
+
 }  // namespace
+
+Command SeparabilityCommand()
+{
+  return {"separability", "Trennbarkeit der trainierten Klassen (Jeffries-Matusita)", SeparabilityHelp,
+          RunSeparability};
+}
+
+Command AccuracyCommand()
+{
+  return {"accuracy", "Genauigkeit einer Klassifikation gegen markierte Flächen", AccuracyHelp, RunAccuracy};
+}
 
 Command ClassifyCommand()
 {

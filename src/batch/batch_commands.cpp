@@ -19,7 +19,7 @@ namespace {
 // pictures from outside.
 const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
                           RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
-                          ViewCommand(),     ClassifyCommand(), ClusterCommand(), PcaCommand(),
+                          ViewCommand(),     ClassifyCommand(), SeparabilityCommand(), AccuracyCommand(), ClusterCommand(), PcaCommand(),
                           NdviCommand(),     RecordsCommand(), XlsCommand(),      TiffCommand(),
                           ImportCommand()};
 

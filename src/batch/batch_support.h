@@ -50,6 +50,8 @@ Command HeaderCommand();
 Command LoadCommand();
 Command ViewCommand();
 Command ClassifyCommand();
+Command SeparabilityCommand();
+Command AccuracyCommand();
 Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();

@@ -15,6 +15,7 @@
 #include "platform/widget_makers.h"
 #include "platform/picture_codecs.h"
 #include "platform/screen_capture.h"
+#include "training/quality_window.h"
 #include "training/results.h"
 #include "workspace/channel_cube.h"
 #include "workspace/workspace.h"
@@ -87,6 +88,12 @@ void Tergeb::BuildControls()
   Button6 = MakeButton("Button6", QStringLiteral("ZOOM"), this, 912, 36, 110);
   Button7 = MakeButton("Button7", QStringLiteral("Karte laden"), this, 540, 68, 120);
   Button1 = MakeButton("Button1", QStringLiteral("Zurück"), this, 912, 68, 110);
+  QualityButton = MakeButton("QualityButton", QStringLiteral("Genauigkeit"), this, 664, 68, 120);
+  connect(QualityButton, &QPushButton::clicked, this, [this] {
+    auto* window = new TQuality(ctx_, TQuality::Focus::Accuracy, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+  });
 
   // --- the legend area: 480 x 480 from (540, 100)
   QFont fixed(QStringLiteral("Courier New"));

@@ -48,6 +48,7 @@ class Tergeb : public QDialog {
   QPushButton* Button5 = nullptr;  // Klass/Mark.Löschen
   QPushButton* Button6 = nullptr;  // ZOOM
   QPushButton* Button7 = nullptr;  // Karte laden
+  QPushButton* QualityButton = nullptr;  // Genauigkeit: opens "Trennbarkeit und Genauigkeit"
 
   // Opens the zoom window on ws.ScreenBitmap with the given title; until a
   // zoom window is wired here, "ZOOM" only hands the picture over.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <cmath>
 
@@ -13,7 +14,9 @@
 #include "platform/widget_makers.h"
 #include "platform/latin1.h"
 #include "platform/printer.h"
+#include "training/class_quality.h"
 #include "training/classifier_parameters.h"
+#include "training/quality_window.h"
 #include "training/statistics_files.h"
 #include "workspace/object_colours.h"
 #include "workspace/text_format.h"
@@ -150,10 +153,34 @@ void TSTATIS::BuildControls()
   Button4 = MakeButton("Button4", QString::fromUtf8("zurück"), this, 310, 500, 180, 40);
   connect(Button3, &QPushButton::clicked, this, [this] { OnButton3Click(); });
   connect(Button4, &QPushButton::clicked, this, [this] { OnButton4Click(); });
+  QualityButton = MakeButton("QualityButton", QStringLiteral("Trennbarkeit"), this, 160, 500, 140, 40);
+  connect(QualityButton, &QPushButton::clicked, this, [this] {
+    auto* window = new TQuality(ctx_, TQuality::Focus::Separability, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+  });
+  HintText = new QPlainTextEdit(this);
+  HintText->setObjectName("HintText");
+  HintText->setReadOnly(true);
+  HintText->setGeometry(10, 556, 1032, 92);
+  HintText->hide();
+}
+
+// Chosen: the window keeps its size while every class can take part; only
+// then does it grow by the hint box, so that nothing moves.
+void TSTATIS::ShowTrainingHints()
+{
+  const std::vector<std::string> hints = TrainingHints(ctx_.Ws.Training, ctx_.Ws.ClassNames);
+  QString text;
+  for (const std::string& hint : hints) text += QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())) + "\n";
+  HintText->setPlainText(text);
+  HintText->setVisible(!hints.empty());
+  setFixedSize(1052, hints.empty() ? 560 : 656);
 }
 
 void TSTATIS::ShowStatisticsTexts()
 {
+  ShowTrainingHints();
   const StatisticsState& st = ctx_.Ws.Statistics;
   for (std::size_t k = 1; k <= 8; ++k) {
     for (std::size_t j = 1; j <= 8; ++j) {

@@ -11,6 +11,7 @@
 #include "workspace/app_context.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -39,6 +40,10 @@ class TSTATIS : public QDialog {
   QPushButton* Button8 = nullptr;  // LÖSCHEN
   QPushButton* Button9 = nullptr;  // SPEICHERN (markings)
   QPushButton* Button10 = nullptr; // ZULADEN (markings)
+  QPushButton* QualityButton = nullptr;  // Trennbarkeit: opens "Trennbarkeit und Genauigkeit"
+  // The training hints; shown below the other controls only when a class
+  // cannot take part in maximum likelihood.
+  QPlainTextEdit* HintText = nullptr;
   // Edit1..Edit8: pixel counts, Edit9..Edit16: names of marking objects 1..8.
   std::array<QLineEdit*, 17> Edits{};
 
@@ -57,6 +62,7 @@ class TSTATIS : public QDialog {
   void BuildControls();
   // Shows the texts of ws.Statistics in the boxes.
   void ShowStatisticsTexts();
+  void ShowTrainingHints();
   void ShowMarkingTexts();
   // The spin edits from the workspace's parameters, without feeding
   // SpinEdit1's clamped value back into QuadFactor.

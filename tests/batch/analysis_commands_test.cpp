@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AnalysisHelpTest, EachCommandExplainsItsOptionsInGerman)
 {
-  for (const char* command : {"classify", "cluster"}) {
+  for (const char* command : {"classify", "cluster", "separability", "accuracy"}) {
     const Outcome o = RunTool({command, "--help"});
     EXPECT_EQ(o.Code, ExitSuccess);
     EXPECT_NE(o.Out.find(std::string("Aufruf: velumbra-batch ") + command + " SATZ"), std::string::npos) << o.Out;
@@ -492,6 +492,72 @@ TEST(AnalysisFailureTest, OutputThatCannotBeWrittenNamesTheFileAndLeavesNoTempor
     EXPECT_NE(o.Err.find("klassen.raw"), std::string::npos) << o.Err;
     EXPECT_NE(o.Err.find("nicht gefunden"), std::string::npos) << "the reason: " << o.Err;
     EXPECT_FALSE(files::Exists(dir / "fehlt"));
+  }
+}
+
+// --- separability and accuracy ---
+
+// Marks a 40 x 30 rectangle inside each of the blocks of grounds 0..2 as
+// objects 1..3, the grounds classes 1..3 are trained on, and saves the pair.
+void MakeMarking(const std::string& makPath)
+{
+  Workspace ws;
+  for (int k = 1; k <= 3; ++k)
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 480; ++x)
+        if (Ground(x, y) == k - 1 && x % 96 >= 20 && x % 96 < 60 && y % 120 >= 40 && y % 120 < 70) {
+          ws.ChannelCube.At(ChannelCubeRaster::MarkPlane, x + 1, y + 1) = static_cast<std::uint8_t>(10 * k);
+          ++ws.MarkPixelCount[static_cast<std::size_t>(k)];
+        }
+  SaveMarkingFiles(ws, makPath);
+}
+
+TEST(QualityCommandsTest, ClassesThatAreTheMarkedAreasAreFullyAccurate)
+{
+  const test::TempDir dir;
+  MakeSet(dir);
+  MakeStatistics(dir / "klassen.sta", {});
+  MakeMarking(dir / "flaechen.mak");
+  for (const char* method : {"midi", "maha"}) {
+    const std::string xls = dir / (std::string("genau_") + method + ".xls");
+    const Outcome o = RunTool({"accuracy", dir / "ug01.img", "--sta", dir / "klassen.sta", "--mak",
+                               dir / "flaechen.mak", "--method", method, "--xls", xls});
+    ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
+    EXPECT_NE(o.Out.find("Gesamtgenauigkeit: 100,0 %\nKappa: 1,000\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("3 Äcker"), std::string::npos) << o.Out;
+    EXPECT_TRUE(files::IsFile(xls));
+  }
+
+  const Outcome s = RunTool({"separability", dir / "ug01.img", "--sta", dir / "klassen.sta", "--xls",
+                             dir / "trenn.xls"});
+  ASSERT_EQ(s.Code, ExitSuccess) << s.Err;
+  EXPECT_NE(s.Out.find("1 Wasser"), std::string::npos) << s.Out;
+  EXPECT_NE(s.Out.find("2,000"), std::string::npos) << s.Out;
+  EXPECT_EQ(s.Out.find("nan"), std::string::npos) << s.Out;
+  EXPECT_TRUE(files::IsFile(dir / "trenn.xls"));
+}
+
+TEST(QualityCommandsTest, RefusesWhatItCannotCompare)
+{
+  const test::TempDir dir;
+  MakeSet(dir);
+  MakeStatistics(dir / "klassen.sta", {});
+  files::WriteAll(dir / "leer.mak", "");
+  struct Case {
+    std::vector<std::string> Args;
+    int Code;
+    const char* Mentions;
+  };
+  const std::vector<Case> cases{
+      {{"accuracy", dir / "ug01.img", "--sta", dir / "klassen.sta"}, ExitUsage, "--mak fehlt"},
+      {{"separability", dir / "ug01.img"}, ExitUsage, "--sta fehlt"},
+      {{"accuracy", dir / "ug01.img", "--sta", dir / "klassen.sta", "--mak", dir / "fehlt.mak"}, ExitFailure, "gibt es nicht"},
+      {{"accuracy", dir / "ug01.img", "--sta", dir / "klassen.sta", "--mak", dir / "leer.mak"}, ExitFailure, "kein Pixel"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunTool(c.Args);
+    EXPECT_EQ(o.Code, c.Code) << o.Err;
+    EXPECT_NE(o.Err.find(c.Mentions), std::string::npos) << o.Err;
   }
 }
 
