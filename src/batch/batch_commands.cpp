@@ -17,11 +17,11 @@ namespace {
 
 // In the order of the work: scenes, then sets, then their analyses; then
 // pictures from outside.
-const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
-                          RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
-                          ViewCommand(),     ClassifyCommand(), SeparabilityCommand(), AccuracyCommand(), ClusterCommand(), PcaCommand(),
-                          NdviCommand(),     RecordsCommand(), XlsCommand(),      TiffCommand(),
-                          ImportCommand()};
+const std::array Commands{DemoCommand(),     InfoCommand(),         HeaderCommand(),   DgmCommand(),
+                          RenderCommand(),   ExportCommand(),       CutCommand(),      LoadCommand(),
+                          ViewCommand(),     ClassifyCommand(),     SeparabilityCommand(), AccuracyCommand(),
+                          ClusterCommand(),  PcaCommand(),          NdviCommand(),     RecordsCommand(),
+                          XlsCommand(),      TiffCommand(),         ImportCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {
