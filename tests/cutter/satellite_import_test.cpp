@@ -151,8 +151,8 @@ TEST(SatelliteImport, SixteenBitBandGivesExactLimitsBytesAndDescription)
          k.Options = {"QUALITY=100", "REVERSIBLE=YES"};
          return k;
        }()}};
-  for (const auto& [file, spec] : kinds) {
-    WriteGeoTiff(dir / file, spec);
+  for (const auto& [file, band] : kinds) {
+    WriteGeoTiff(dir / file, band);
     ImportScene(ListSourceBands({dir / file}), Into(dir.Path(), "DREI"));
     EXPECT_EQ(files::ReadAll(dir / "DREI1.lan"), lan) << file;
   }
