@@ -15,10 +15,11 @@ namespace {
 
 // --- The command table ---
 
-// In the order of the work: scenes, then sets, then their analyses.
+// In the order of the work: scenes, then sets, then their analyses; then
+// pictures from outside.
 const std::array Commands{DemoCommand(),     InfoCommand(),    RenderCommand(), CutCommand(),
                           LoadCommand(),     ViewCommand(),    ClassifyCommand(), ClusterCommand(),
-                          PcaCommand(),      NdviCommand()};
+                          PcaCommand(),      NdviCommand(),    TiffCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

@@ -19,6 +19,7 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "tools/image_cutting_window.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
@@ -222,6 +223,8 @@ void THRPX::BuildMenu()
     }
   }
   connect(MenuItem("MaxPixZeil"), &QAction::triggered, this, [this] { Run(&THRPX::OnMaxPixZeilClick); });
+  connect(MenuItem("ClipBoardspezial"), &QAction::triggered, this,
+          [this] { Guarded(ctx_.Dlg, [this] { OpenImageCuttingWindow(ctx_, this); }); });
   const std::pair<const char*, Cut> cuts[] = {
       {"TIF-480-Bild", Cut::Tif}, {"PIX-600-Bild", Cut::Pix}, {"600*600 -> Clip", Cut::Clip}};
   for (auto [item, action] : cuts) {

@@ -12,12 +12,36 @@ constexpr std::size_t EntrySize = 12;
 // The entries PickImageTags considers.
 constexpr std::uint32_t ScannedEntries = 63;
 
-std::uint32_t Read16(const std::uint8_t* p, bool bigEndian)
+void ReadDirectory(const std::uint8_t* buffer, std::size_t length, TiffDirectoryTable& table,
+                   bool bigEndian)
+{
+  table.fill(0);
+  const std::size_t available = buffer == nullptr ? 0 : std::min(length, LookedAt);
+  if (available < 2) return;
+  const std::uint32_t count = ReadTiff16(buffer, bigEndian);
+  table[1] = count;
+  // Only entries that lie wholly inside what may be looked at are decoded;
+  // the count as read may promise more than the buffer holds.
+  const std::size_t inside = (available - 2) / EntrySize;
+  const std::size_t decoded = std::min(
+      {static_cast<std::size_t>(count), inside, static_cast<std::size_t>(TiffDirectoryMaxEntries)});
+  for (std::size_t e = 0; e < decoded; ++e) {
+    const TiffEntry entry = DecodeTiffEntry(buffer + 2 + EntrySize * e, bigEndian);
+    table[2 + 4 * e] = entry.Tag;
+    table[3 + 4 * e] = entry.Type;
+    table[4 + 4 * e] = entry.Count;
+    table[5 + 4 * e] = entry.Value;
+  }
+}
+
+}  // namespace
+
+std::uint32_t ReadTiff16(const std::uint8_t* p, bool bigEndian)
 {
   return bigEndian ? (std::uint32_t{p[0]} << 8) | p[1] : (std::uint32_t{p[1]} << 8) | p[0];
 }
 
-std::uint32_t Read32(const std::uint8_t* p, bool bigEndian)
+std::uint32_t ReadTiff32(const std::uint8_t* p, bool bigEndian)
 {
   if (bigEndian) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -27,33 +51,18 @@ std::uint32_t Read32(const std::uint8_t* p, bool bigEndian)
          p[0];
 }
 
-void ReadDirectory(const std::uint8_t* buffer, std::size_t length, TiffDirectoryTable& table,
-                   bool bigEndian)
+TiffEntry DecodeTiffEntry(const std::uint8_t* entry, bool bigEndian)
 {
-  table.fill(0);
-  const std::size_t available = buffer == nullptr ? 0 : std::min(length, LookedAt);
-  if (available < 2) return;
-  const std::uint32_t count = Read16(buffer, bigEndian);
-  table[1] = count;
-  // Only entries that lie wholly inside what may be looked at are decoded;
-  // the count as read may promise more than the buffer holds.
-  const std::size_t inside = (available - 2) / EntrySize;
-  const std::size_t decoded = std::min(
-      {static_cast<std::size_t>(count), inside, static_cast<std::size_t>(TiffDirectoryMaxEntries)});
-  for (std::size_t e = 0; e < decoded; ++e) {
-    const std::uint8_t* entry = buffer + 2 + EntrySize * e;
-    const std::uint32_t type = Read16(entry + 2, bigEndian);
-    // SHORT (3) and SSHORT (8) values sit in the first two bytes of the
-    // value field; every other type is read as a 32-bit value.
-    const bool shortValue = type == 3 || type == 8;
-    table[2 + 4 * e] = Read16(entry, bigEndian);
-    table[3 + 4 * e] = type;
-    table[4 + 4 * e] = Read32(entry + 4, bigEndian);
-    table[5 + 4 * e] = shortValue ? Read16(entry + 8, bigEndian) : Read32(entry + 8, bigEndian);
-  }
+  TiffEntry e;
+  e.Tag = ReadTiff16(entry, bigEndian);
+  e.Type = ReadTiff16(entry + 2, bigEndian);
+  e.Count = ReadTiff32(entry + 4, bigEndian);
+  // SHORT (3) and SSHORT (8): up to two values fit into the field itself;
+  // more values lie elsewhere and the field holds their 32-bit offset.
+  const bool shortValue = (e.Type == 3 || e.Type == 8) && e.Count <= 2;
+  e.Value = shortValue ? ReadTiff16(entry + 8, bigEndian) : ReadTiff32(entry + 8, bigEndian);
+  return e;
 }
-
-}  // namespace
 
 void ReadDirectoryLittleEndian(const std::uint8_t* buffer, std::size_t length,
                                TiffDirectoryTable& table)

@@ -12,6 +12,22 @@ namespace velumbra {
 constexpr int TiffDirectoryMaxEntries = 166;
 using TiffDirectoryTable = std::array<std::uint32_t, 2 + 4 * TiffDirectoryMaxEntries>;
 
+// 16- and 32-bit numbers of a TIFF file in its byte order.
+std::uint32_t ReadTiff16(const std::uint8_t* p, bool bigEndian);
+std::uint32_t ReadTiff32(const std::uint8_t* p, bool bigEndian);
+
+// One 12-byte directory entry: tag, field type, count and value field. A
+// SHORT or SSHORT value held in the entry itself (count 1 or 2) sits in the
+// first two bytes of the field; every other value field is read as a 32-bit
+// number (a value, or the offset of the values).
+struct TiffEntry {
+  std::uint32_t Tag = 0;
+  std::uint32_t Type = 0;
+  std::uint32_t Count = 0;
+  std::uint32_t Value = 0;
+};
+TiffEntry DecodeTiffEntry(const std::uint8_t* entry, bool bigEndian);
+
 // buffer: the directory's bytes as read from its offset (at most 2000 are
 // looked at; entries beyond the buffer's end are not decoded).
 void ReadDirectoryLittleEndian(const std::uint8_t* buffer, std::size_t length,

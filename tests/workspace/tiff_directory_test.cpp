@@ -63,6 +63,8 @@ TEST(TiffDirectoryTest, TheValueFieldIsReadAsShortOrLongByType)
       {true, {256, 3, 1, {0x12, 0x34, 0xFF, 0xFF}}, 256, 3, 1, 0x1234},
       // SSHORT counts as short too, read unsigned
       {true, {300, 8, 1, {0xFF, 0xFE, 0x00, 0x00}}, 300, 8, 1, 0xFFFE},
+      // more than two SHORTs lie elsewhere: the field is their 32-bit offset
+      {true, {258, 3, 3, {0x00, 0x01, 0x00, 0x08}}, 258, 3, 3, 0x00010008},
       // LONG and every other type: four bytes
       {false, {273, 4, 1, {0x78, 0x56, 0x34, 0x12}}, 273, 4, 1, 0x12345678},
       {true, {273, 4, 70000, {0x12, 0x34, 0x56, 0x78}}, 273, 4, 70000, 0x12345678},

@@ -1,0 +1,15 @@
+#pragma once
+// Replacing a file whole: the new contents are written under a unique
+// temporary name in the same folder and then renamed over the old file, so
+// that a failed write leaves the old file as it was and no half-written one.
+// Failures throw IoError naming the file.
+#include <string>
+#include <vector>
+
+namespace velumbra::files {
+
+void ReplaceFile(const std::string& path, const std::string& bytes);
+// Text lines of Latin-1 bytes, each ended with CR LF.
+void ReplaceLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace velumbra::files
