@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,13 +65,6 @@ void CopyFile(const std::string& from, const std::string& to);
 // Same file on disk (the same entry reached by two names)?
 bool SameFile(const std::string& a, const std::string& b);
 
-// Writes a file that may already exist without ever leaving it half written:
-// write fills a new file under a unique temporary name in the same folder,
-// which then replaces path (an existing file found case-insensitively). When
-// write or the replacement fails, the temporary file is removed, the old file
-// stays and IoError names path. A read-only target is refused as its
-// writing would be (the caller clears the attribute first when allowed).
-void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write);
 
 std::string CurrentDirectory();
 void SetCurrentDirectory(const std::string& path);

@@ -12,41 +12,40 @@
 
 namespace velumbra::files {
 
-void ReplaceFile(const std::string& path, const std::string& bytes)
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write)
 {
   // A read-only file stays protected, as a write into it would fail.
-  if (IsFile(path) && IsReadOnly(path)) throw IoError::FromErrno(path, EACCES);
-  const std::string target = ToNative(Resolve(path));
-  const std::size_t separator = target.rfind('/');
-  const std::string folder = separator == std::string::npos ? std::string() : target.substr(0, separator + 1);
-  std::string temporary = folder + ".velumbra-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw IoError::FromErrno(path, errno);
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  int error = 0;
-  while (left > 0 && error == 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-    } else {
-      p += n;
-      left -= static_cast<std::size_t>(n);
+  const std::string target = Resolve(path);
+  if (IsFile(target) && IsReadOnly(target)) throw IoError::FromErrno(path, EACCES);
+  const std::string folder = FolderOf(target);
+  std::string pattern = ToNative(Join(folder.empty() ? "." : folder, "." + NameOf(target) + ".XXXXXX"));
+  const int descriptor = ::mkstemp(pattern.data());
+  if (descriptor < 0) throw IoError::FromErrno(path, errno);
+  ::close(descriptor);
+  const std::string temporary = FromNative(pattern);
+  try {
+    try {
+      write(temporary);
+    } catch (const IoError& e) {
+      // The user knows the file by its own name, not by its temporary twin.
+      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
     }
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  // The new file gets the permissions a newly created one would get.
-  if (error == 0) {
+    // New files get the usual permissions, not the private ones of mkstemp.
+    struct stat old {};
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(temporary.c_str(), 0666 & ~mask);
+    const mode_t mode = ::stat(ToNative(target).c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+    ::chmod(pattern.c_str(), mode);
+    if (::rename(pattern.c_str(), ToNative(target).c_str()) != 0) throw IoError::FromErrno(path, errno);
+  } catch (...) {
+    ::unlink(pattern.c_str());
+    throw;
   }
-  if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    throw IoError::FromErrno(path, error);
-  }
+}
+
+void ReplaceFile(const std::string& path, const std::string& bytes)
+{
+  ReplaceFile(path, [&](const std::string& temporary) { WriteAll(temporary, bytes); });
 }
 
 void ReplaceLines(const std::string& path, const std::vector<std::string>& lines)

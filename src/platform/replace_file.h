@@ -3,12 +3,17 @@
 // temporary name in the same folder and then renamed over the old file, so
 // that a failed write leaves the old file as it was and no half-written one.
 // Failures throw IoError naming the file.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace velumbra::files {
 
 void ReplaceFile(const std::string& path, const std::string& bytes);
+// For writers that fill a file by name (pictures, copies): write fills the
+// temporary file, which then replaces path. A read-only target is refused as
+// writing it would be (the caller clears the attribute first when allowed).
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write);
 // Text lines of Latin-1 bytes, each ended with CR LF.
 void ReplaceLines(const std::string& path, const std::vector<std::string>& lines);
 

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 #include "workspace/file_helpers.h"
 #include "workspace/workspace.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
+#include "tools/picture_description.h"
 #include "workspace/file_helpers.h"
 #include "workspace/workspace.h"
 
@@ -56,16 +58,6 @@ std::string RgbFileBase(const std::string& chosen)
   return chosen.substr(0, chosen.size() - (name.size() - dot));
 }
 
-std::vector<std::string> RgbDescriptionLines()
-{
-  return {"file title  : TESTBILD", "data type   : byte",       "file type   : binary",  "columns     : 480",
-          "rows        : 480",      "ref. system : plane",      "ref. units  : m",       "unit dist.  : 0000.0000",
-          "min. X      : 000",      "max. X      : 000",        "min. Y      : 0.0000000",
-          "max. Y      : 000000.000000",                        "pos.n error : unknown", "resolution  : 0000.00000",
-          "min. value  : 0",        "max. value  : 255",        "value units : unspecified",
-          "value error : unknown",  "flag value  : none",       "flag def.n  : none",    "legend cats : 0"};
-}
-
 std::vector<std::string> WriteScreenRgb(const Workspace& ws, const Surface& viewport, const std::string& base)
 {
   std::string planes[3];
@@ -86,14 +78,14 @@ std::vector<std::string> WriteScreenRgb(const Workspace& ws, const Surface& view
   for (int k = 1; k <= 3; ++k) {
     const std::string name = base + std::to_string(k) + ".img";
     ClearReadOnlyAttribute(ws, name);
-    files::ReplaceFile(name, [&](const std::string& t) { files::WriteAll(t, planes[k - 1]); });
+    files::ReplaceFile(name, planes[k - 1]);
     written.push_back(name);
   }
-  const std::vector<std::string> lines = RgbDescriptionLines();
+  const std::vector<std::string> lines = ScreenPictureDescriptionLines(480);
   for (int k = 1; k <= 3; ++k) {
     const std::string name = base + std::to_string(k) + ".doc";
     ClearReadOnlyAttribute(ws, name);
-    files::ReplaceFile(name, [&](const std::string& t) { files::WriteLines(t, lines); });
+    files::ReplaceLines(name, lines);
     written.push_back(name);
   }
   return written;

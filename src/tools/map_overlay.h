@@ -36,12 +36,9 @@ int BlinkWaitMs(int dauer);
 // extension ("karte.bmp" -> "karte").
 std::string RgbFileBase(const std::string& chosen);
 
-// The 21 lines of each channel's description file.
-std::vector<std::string> RgbDescriptionLines();
-
 // Writes base1.img (blue), base2.img (green), base3.img (red), each 480 rows
 // of 480 bytes from viewport pixel (1, 1) on, and their description files
-// base1.doc .. base3.doc. Returns the six names.
+// base1.doc .. base3.doc (the screen picture description). Returns the six names.
 std::vector<std::string> WriteScreenRgb(const Workspace& ws, const Surface& viewport, const std::string& base);
 
 }  // namespace velumbra

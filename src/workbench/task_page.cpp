@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/picture_codecs.h"
 #include "workbench/picture_output.h"
 #include "workspace/file_helpers.h"
@@ -111,7 +112,7 @@ void WriteTaskOverview(Workspace& ws, Surface& picture)
   const std::vector<std::string> lines = TaskPageLines(files::ReadLines(templateName), overview);
   const std::string page = files::Join(tasks, "aufgaben.htm");
   ClearReadOnlyAttribute(ws, page);
-  files::ReplaceFile(page, [&](const std::string& temporary) { files::WriteLines(temporary, lines); });
+  files::ReplaceLines(page, lines);
 }
 
 }  // namespace velumbra

@@ -14,6 +14,7 @@
 #include "platform/picture_codecs.h"
 #include "tools/file_copier_window.h"
 #include "tools/map_editor_window.h"
+#include "tools/tiff_reader.h"
 #include "tools/zoom_window.h"
 #include "workbench/bench_settings.h"
 #include "workbench/picture_output.h"
@@ -182,7 +183,19 @@ void Thrpt::OnJPG480ein()
 
 void Thrpt::OnTIFClick()
 {
-  ctx_.Dlg.Message("TIF-Bilder k\xF6nnen hier noch nicht eingelesen werden.");
+  Workspace& ws = ctx_.Ws;
+  FileDialogRequest request;
+  request.DefaultExt = "TIF";
+  request.FileName = "*.TIF";
+  request.Filter = "TIF|*.TIF";
+  const auto chosen = ctx_.Dlg.OpenFile(request);
+  if (chosen && files::IsFile(*chosen)) {
+    ClearReadOnlyAttribute(ws, *chosen);
+    // The result picture takes the TIFF (a file that decodes to nothing
+    // leaves it as it was, with the reader's message); the paint box returns
+    // to the kept picture.
+    if (ReadTiffFile(*chosen, ws.ResultBitmap, ctx_.Dlg)) PaintBox6->Draw().Draw(0, 0, ws.ResultBitmap);
+  }
   ShowScreenBitmap();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/picture_codecs.h"
+#include "platform/replace_file.h"
 #include "workspace/file_helpers.h"
 
 namespace velumbra {

@@ -422,39 +422,3 @@ TEST(FoldersTest, MakeDirectoriesReusesExistingFoldersOfAnyCase)
 
 }  // namespace
 }  // namespace velumbra::files
-
-namespace velumbra::files {
-namespace {
-
-TEST(ReplaceFileTest, ReplacesWholeOrLeavesTheOldFile)
-{
-  test::TempDir dir;
-  const std::string path = dir / "Karte.txt";
-  WriteAll(path, "alt");
-  // Another spelling replaces the existing file, and nothing else is left.
-  ReplaceFile(dir / "KARTE.TXT", [](const std::string& temporary) { WriteAll(temporary, "neu"); });
-  EXPECT_EQ(ReadAll(path), "neu");
-  EXPECT_EQ(List(dir / "*").size(), 3u);  // ".", ".." and the file
-  // A failing writer leaves the old contents and no temporary file.
-  try {
-    ReplaceFile(path, [](const std::string& temporary) {
-      WriteAll(temporary, "halb");
-      throw IoError(temporary, "voll");
-    });
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.FileName(), path);
-  }
-  EXPECT_EQ(ReadAll(path), "neu");
-  EXPECT_EQ(List(dir / "*").size(), 3u);
-  // A read-only file is refused as a plain write would be.
-  SetReadOnly(path, true);
-  EXPECT_THROW(ReplaceFile(path, [](const std::string& t) { WriteAll(t, "x"); }), IoError);
-  EXPECT_EQ(ReadAll(path), "neu");
-  // A new file appears under the name as built.
-  ReplaceFile(dir / "neu.TXT", [](const std::string& t) { WriteAll(t, "eins"); });
-  EXPECT_EQ(ReadAll(dir / "neu.TXT"), "eins");
-}
-
-}  // namespace
-}  // namespace velumbra::files

@@ -71,7 +71,7 @@ TEST(MapOverlayTest, ScreenRgbWritesThreeChannelsAndDescriptions)
   const auto doc = files::ReadLines(dir / "karte2.doc");
   ASSERT_EQ(doc.size(), 21u);
   EXPECT_EQ(doc.front(), "file title  : TESTBILD");
-  EXPECT_EQ(doc[11], "max. Y      : 000000.000000");
+  EXPECT_EQ(doc[3], "columns     : 480");
   EXPECT_EQ(doc.back(), "legend cats : 0");
 }
 

@@ -116,6 +116,23 @@ TEST_F(WorkbenchOutputTest, PictureAsMarkingRaster)
   EXPECT_TRUE(clipboard_.HasBitmap());
 }
 
+TEST_F(WorkbenchOutputTest, TiffIntoTheResultPicture)
+{
+  test::MakeGreyTiff(dir_ / "luft.TIF", 60, 40, false, [](int x, int y) { return static_cast<std::uint8_t>(x + y); });
+  const Surface shown = bench_->PaintBox6->Picture();
+  dialogs_.AnswerOpen(dir_ / "luft.TIF");
+  Trigger("TIF-Bild");
+  ASSERT_EQ(ws_->ResultBitmap.Width(), 60);
+  EXPECT_EQ(ws_->ResultBitmap.Pixel(10, 20), RGB(30, 30, 30));
+  EXPECT_EQ(bench_->PaintBox6->Picture(), shown);  // back to the kept picture
+  // A file that is no TIFF: the reader's message, the result picture stays.
+  files::WriteAll(dir_ / "kaputt.TIF", "kein TIFF");
+  dialogs_.AnswerOpen(dir_ / "kaputt.TIF");
+  Trigger("TIF-Bild");
+  EXPECT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(ws_->ResultBitmap.Width(), 60);
+}
+
 TEST_F(WorkbenchOutputTest, ZoomGetsItsTitle)
 {
   bench_->Button("Kanal2")->click();
