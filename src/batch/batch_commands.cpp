@@ -19,7 +19,7 @@ namespace {
 // pictures from outside.
 const std::array Commands{DemoCommand(),     InfoCommand(),    RenderCommand(), CutCommand(),
                           LoadCommand(),     ViewCommand(),    ClassifyCommand(), ClusterCommand(),
-                          PcaCommand(),      NdviCommand(),    TiffCommand()};
+                          PcaCommand(),      NdviCommand(),    SettingsCommand(), TiffCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

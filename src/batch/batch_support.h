@@ -50,6 +50,7 @@ Command ClassifyCommand();
 Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();
+Command SettingsCommand();
 Command TiffCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.

@@ -8,6 +8,35 @@
 
 namespace velumbra {
 
+namespace {
+// The stretch spin edits (lower, upper) of channels 1..8.
+constexpr int LimitSpins[9][2] = {{0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {17, 18}, {19, 20}, {21, 22}};
+}  // namespace
+
+BenchSpins SpinsAfterLoading(const Workspace& ws)
+{
+  BenchSpins spins{};
+  for (std::size_t k = 1; k <= 8; ++k) {
+    spins[static_cast<std::size_t>(LimitSpins[k][0])] = ws.Bench.StretchLimits[k].Lower;
+    spins[static_cast<std::size_t>(LimitSpins[k][1])] = ws.Bench.StretchLimits[k].Upper;
+  }
+  spins[11] = 1;
+  spins[12] = 4;
+  spins[13] = 3;
+  spins[14] = 3;
+  spins[15] = 2;
+  spins[16] = 1;
+  return spins;
+}
+
+std::array<LimitPair, 9> StretchLimitsOf(const BenchSpins& spins)
+{
+  std::array<LimitPair, 9> limits{};
+  for (std::size_t k = 1; k <= 8; ++k)
+    limits[k] = {spins[static_cast<std::size_t>(LimitSpins[k][0])], spins[static_cast<std::size_t>(LimitSpins[k][1])]};
+  return limits;
+}
+
 int BenchSpinValue(int spin, int entry)
 {
   // SpinEdit11..16 choose channels; the others are stretch limits.

@@ -11,12 +11,21 @@
 #include <array>
 #include <string>
 
+#include "workspace/workbench_state.h"
+
 namespace velumbra {
 
 struct Workspace;
 
 // The values of SpinEdit1..SpinEdit22 at [1..22]; [0] unused.
 using BenchSpins = std::array<int, 23>;
+
+// The spin edits as the workbench shows them right after loading a set: the
+// set's stretch limits, histogram channel 1, channels A and B 4 and 3, the
+// composite 3, 2, 1.
+BenchSpins SpinsAfterLoading(const Workspace& ws);
+// The stretch limits of channels 1..8 that the spin edits hold.
+std::array<LimitPair, 9> StretchLimitsOf(const BenchSpins& spins);
 
 // The range of the workbench's spin edit number: a value from the settings
 // is held to it, as the spin edit holds what it is given.
