@@ -147,6 +147,14 @@ void TKart::BuildControls()
   }
 }
 
+std::optional<std::string> TKart::AskForBmp(bool save)
+{
+  FileDialogRequest request;
+  request.Filter = "BMP|*.bmp";
+  request.DefaultExt = "bmp";
+  return save ? ctx_.Dlg.SaveFile(request) : ctx_.Dlg.OpenFile(request);
+}
+
 void TKart::ShowOnBox(const Surface& picture) { PaintBox1->Draw().Draw(0, 0, picture); }
 
 Surface TKart::MapPart() const
@@ -193,10 +201,7 @@ void TKart::OnPaintBox1MouseMove(int x, int y)
 
 void TKart::OnButton3Click()
 {
-  FileDialogRequest request;
-  request.Filter = "BMP|*.bmp";
-  request.DefaultExt = "bmp";
-  const auto chosen = ctx_.Dlg.OpenFile(request);
+  const auto chosen = AskForBmp(false);
   if (!chosen) return;
   map_ = ReadBmp(*chosen);  // a file that is no BMP leaves the map as it was
   ScrollBar1->setMaximum(MapScrollMaximum(map_.Width(), PaintBox1->width()));
@@ -215,10 +220,7 @@ void TKart::OnButton16Click()
 
 void TKart::OnButton7Click()
 {
-  FileDialogRequest request;
-  request.Filter = "BMP|*.bmp";
-  request.DefaultExt = "bmp";
-  const auto chosen = ctx_.Dlg.OpenFile(request);
+  const auto chosen = AskForBmp(false);
   if (!chosen) return;
   scene_ = ReadBmp(*chosen);
   ShowOnBox(scene_);
@@ -283,10 +285,7 @@ void TKart::OnButton14Click() { ctx_.Clip.Clear(); }
 void TKart::OnButton2Click()
 {
   result_ = TopLeft480(PaintBox1->Picture());
-  FileDialogRequest request;
-  request.Filter = "BMP|*.bmp";
-  request.DefaultExt = "bmp";
-  const auto chosen = ctx_.Dlg.SaveFile(request);
+  const auto chosen = AskForBmp(true);
   if (!chosen) return;
   WriteBmpFile(ctx_.Ws, *chosen, result_);
   ShowOnBox(result_);

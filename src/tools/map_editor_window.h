@@ -7,6 +7,8 @@
 // files the workbench loads ("Schirm->RGB").
 #include <QDialog>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/surface.h"
 #include "workspace/app_context.h"
@@ -71,6 +73,7 @@ class TKart : public QDialog {
   void BuildControls();
   void Run(const std::function<void()>& command);
   void ShowOnBox(const Surface& picture);
+  std::optional<std::string> AskForBmp(bool save);
   Surface MapPart() const;  // the visible map part, without combination
   void FreeAndClose();
 

@@ -1,5 +1,6 @@
 // "Aufgaben": spy points and tasks found in the set's task folder, marked on
 // the picture, and the pupils' page rebuilt from its template.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -80,6 +81,32 @@ TEST_F(TaskPageTest, ShortTemplateAndNoTemplate)
   WriteTaskOverview(*ws_, picture);
   EXPECT_FALSE(files::Exists(tasks_ + "/aufgaben.htm"));
   EXPECT_TRUE(files::IsFile(tasks_ + "/aufgaben.jpg"));
+}
+
+// Writes a task page with its picture into VELUMBRA_SHOT_DIR/aufgaben for
+// looking at it in a browser; skipped otherwise.
+TEST(TaskPageShot, PageForTheBrowser)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
+  test::TestContext app;
+  app.ws_->SetDir = std::string(shots) + "/";
+  const std::string tasks = std::string(shots) + "/aufgaben";
+  files::MakeDirectory(tasks);
+  for (const char* folder : {"zadururo_02", "zadururo_07", "P200_210", "P380_100"})
+    files::MakeDirectory(tasks + "/" + folder);
+  files::WriteLines(tasks + "/zadururo_02/AG123_045.txt", {"Aufgabe"});
+  files::WriteLines(tasks + "/zadururo_07/AG300_300.txt", {"Aufgabe"});
+  files::WriteLines(tasks + "/aufgaben.txt",
+                    {"<html><body bgcolor=\"white\" text=\"black\">", "<h2 align=\"center\">Aufgaben im Satellitenbild</h2>",
+                     "<table align=\"center\"><tr><td valign=\"top\">", "leer",
+                     "</td><td><img src=\"aufgaben.jpg\" usemap=\"#karte\" border=\"0\"><map name=\"karte\">",
+                     "wird ersetzt", "</map></td></tr></table></body></html>"});
+  Surface picture(522, 480, clWhite);
+  for (int y = 1; y <= 480; ++y)
+    for (int x = 1; x <= 480; ++x) picture.SetPixel(x, y, RGB(90 + x / 8, 140 + y / 10, 90));
+  WriteTaskOverview(*app.ws_, picture);
+  EXPECT_TRUE(files::IsFile(tasks + "/aufgaben.htm"));
 }
 
 }  // namespace
