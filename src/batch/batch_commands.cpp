@@ -17,9 +17,10 @@ namespace {
 
 // In the order of the work: scenes, then sets, then their analyses; then
 // pictures from outside.
-const std::array Commands{DemoCommand(),     InfoCommand(),    RenderCommand(), CutCommand(),
-                          LoadCommand(),     ViewCommand(),    ClassifyCommand(), ClusterCommand(),
-                          PcaCommand(),      NdviCommand(),    SettingsCommand(), TiffCommand()};
+const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
+                          RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
+                          ViewCommand(),     ClassifyCommand(), ClusterCommand(), PcaCommand(),
+                          NdviCommand(),     SettingsCommand(), TiffCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

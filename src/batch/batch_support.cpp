@@ -169,20 +169,7 @@ void EnsureGuiApplication()
 
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write)
 {
-  const std::string temporary = path + ".tmp";
-  try {
-    try {
-      write(temporary);
-    } catch (const IoError& e) {
-      // The user named the file, not its temporary twin.
-      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
-    }
-    if (std::rename(files::ToNative(temporary).c_str(), files::ToNative(path).c_str()) != 0)
-      throw IoError::FromErrno(path, errno);
-  } catch (...) {
-    if (files::IsFile(temporary)) files::Remove(temporary);
-    throw;
-  }
+  files::WriteReplacing(path, write);
 }
 
 void WritePngFile(const std::string& path, const Surface& picture)

@@ -19,7 +19,6 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
-#include "tools/image_cutting_window.h"
 #include "tools/zoom_window.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
@@ -107,7 +106,8 @@ void THRPX::BuildControls()
   Button7 = MakeButton("Button7", "Eine neue  *.IMG / *LAN / *TIF / *.RAW - Datei laden  ---------------------->",
                        114, 6, BoxWidth - 140, 26);
   Button7->setStyleSheet("text-align: left; padding-left: 6px;");
-  MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+  auto* inspect = MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+  connect(inspect, &QPushButton::clicked, this, [this] { Run(&THRPX::OnAnaTifClick); });
 
   PaintBox6 = new PaintBox(central, "PaintBox6", BoxWidth, BoxHeight);
   PaintBox6->move(8, 38);
@@ -225,8 +225,6 @@ void THRPX::BuildMenu()
     }
   }
   connect(MenuItem("MaxPixZeil"), &QAction::triggered, this, [this] { Run(&THRPX::OnMaxPixZeilClick); });
-  connect(MenuItem("ClipBoardspezial"), &QAction::triggered, this,
-          [this] { Guarded(ctx_.Dlg, [this] { OpenImageCuttingWindow(ctx_, this); }); });
   const std::pair<const char*, Cut> cuts[] = {
       {"TIF-480-Bild", Cut::Tif}, {"PIX-600-Bild", Cut::Pix}, {"600*600 -> Clip", Cut::Clip}};
   for (auto [item, action] : cuts) {
@@ -237,6 +235,7 @@ void THRPX::BuildMenu()
     connect(MenuItem("Pal" + std::to_string(n)), &QAction::triggered, this,
             [this, n] { Guarded(ctx_.Dlg, [this, n] { OnPaletteClick(n); }); });
   }
+  ConnectOutputMenus();
 }
 
 void THRPX::OnHRPTCreate()
@@ -274,12 +273,16 @@ void THRPX::OnDateiClick()
   FileDialogRequest request;
   request.Filter = "IMG|*.img|LAN|*.lan|TIF|*.tif|RAW|*.raw|PGM|*.pgm";
   const auto chosen = ctx_.Dlg.OpenFile(request);
-  if (!chosen) return;
+  if (chosen) OpenSceneFile(*chosen);
+}
+
+void THRPX::OpenSceneFile(const std::string& fileName)
+{
   ViewerControls c = Controls();
   ViewerOpenOutcome outcome;
   {
     ScopedHourglass busy;
-    outcome = OpenViewerScene(ctx_.Ws, c, *chosen, PaintBox6->Picture());
+    outcome = OpenViewerScene(ctx_.Ws, c, fileName, PaintBox6->Picture());
   }
   ShowControls(c);
   if (!outcome.Scene.Message.empty()) ctx_.Dlg.Message(outcome.Scene.Message);
@@ -500,6 +503,10 @@ void THRPX::OnPaintBox6MouseDown(int x, int y)
   if (v.ArmedClip) {
     v.ArmedClip = false;
     PerformClip(x, y);
+  }
+  if (v.ArmedExport) {
+    v.ArmedExport = false;
+    PerformExport(x, y);
   }
   bool cut = false;
   if (v.ArmedUgSet) {

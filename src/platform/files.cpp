@@ -9,7 +9,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "platform/latin1.h"
@@ -617,6 +619,40 @@ std::string FromNative(const std::string& nativePath)
 {
   return FromQt(
       QFile::decodeName(QByteArray(nativePath.data(), static_cast<qsizetype>(nativePath.size()))));
+}
+
+}  // namespace velumbra::files
+
+namespace velumbra::files {
+
+void WriteReplacing(const std::string& path, const std::function<void(const std::string& temporary)>& write)
+{
+  // A name no other run or call uses: the process number and a counter, and
+  // a name that exists already is passed over.
+  static std::atomic<unsigned> counter{0};
+  // A read-only file stays protected, as writing into it would fail.
+  if (IsFile(path) && IsReadOnly(path)) throw IoError::FromErrno(path, EACCES);
+  const std::string folder = FolderOf(path);
+  const std::string stem = "~" + NameOf(path) + "." + std::to_string(::getpid()) + ".";
+  std::string temporary;
+  do {
+    const std::string name = stem + std::to_string(counter++) + ".tmp";
+    temporary = folder.empty() ? name : Join(folder, name);
+  } while (Exists(temporary));
+  try {
+    try {
+      write(temporary);
+    } catch (const IoError& e) {
+      // The user named the file, not its temporary twin.
+      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
+    }
+    const std::string target = ToNative(Resolve(path));
+    if (std::rename(ToNative(Resolve(temporary)).c_str(), target.c_str()) != 0)
+      throw IoError::FromErrno(path, errno);
+  } catch (...) {
+    if (IsFile(temporary)) Remove(temporary);
+    throw;
+  }
 }
 
 }  // namespace velumbra::files

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,5 +142,15 @@ class TextWriter {
 std::string ToNative(const std::string& path);
 // The program name of a platform path.
 std::string FromNative(const std::string& nativePath);
+
+}  // namespace velumbra::files
+
+namespace velumbra::files {
+
+// Replaces (or creates) path safely: write is called with a fresh temporary
+// name in the same folder, and only when it returns is that file renamed
+// over path. When write throws, the temporary file is removed and path stays
+// as it was; an IoError naming the temporary file names path instead.
+void WriteReplacing(const std::string& path, const std::function<void(const std::string& temporary)>& write);
 
 }  // namespace velumbra::files

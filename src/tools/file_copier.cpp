@@ -4,7 +4,6 @@
 
 #include "platform/files.h"
 #include "platform/io_error.h"
-#include "platform/replace_file.h"
 #include "workspace/file_helpers.h"
 #include "workspace/workspace.h"
 
@@ -41,7 +40,7 @@ CopierOutcome CopyFiles(const Workspace& ws, const std::string& sourceDir, const
     }
     try {
       ClearReadOnlyAttribute(ws, to);
-      files::ReplaceFile(to, [&](const std::string& temporary) { files::CopyFile(from, temporary); });
+      files::WriteReplacing(to, [&](const std::string& temporary) { files::CopyFile(from, temporary); });
       ++outcome.Done;
     } catch (const IoError& e) {
       outcome.Failures.push_back(Failure(name, e));

@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 #include "platform/picture_codecs.h"
-#include "platform/replace_file.h"
 #include "workspace/file_helpers.h"
 
 namespace velumbra {
@@ -14,7 +13,7 @@ void WritePicture(const Workspace& ws, const std::string& path, const Surface& p
   const std::string folder = files::FolderOf(path);
   if (!folder.empty()) files::MakeDirectory(folder);
   ClearReadOnlyAttribute(ws, path);
-  files::ReplaceFile(path, [&](const std::string& temporary) {
+  files::WriteReplacing(path, [&](const std::string& temporary) {
     if (jpeg)
       WriteJpeg(temporary, picture);
     else

@@ -89,5 +89,28 @@ TEST(ScreenshotTest, WorkbenchWithAComposite)
   EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench.png"));
 }
 
+// With VELUMBRA_SHOT_HGT naming an elevation tile: the tile joined four times
+// through "4*hgt->dgm4", opened by the viewer and shown with palette 3.
+TEST(ScreenshotTest, ViewerWithAnElevationScene)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  const char* tile = std::getenv("VELUMBRA_SHOT_HGT");
+  if (shots == nullptr || tile == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR or VELUMBRA_SHOT_HGT not set";
+  test::TempDir start;
+  test::CurrentFolder here(start.Path());
+  files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", start / "Dini.res");
+  test::TestContext app;
+  THRPX viewer(app.ctx_);
+  viewer.show();
+  for (int i = 0; i < 4; ++i) app.dialogs_.AnswerOpen(std::string(tile));
+  viewer.MenuItem("4*hgt->dgm4")->trigger();
+  viewer.OnPaletteClick(3);
+  viewer.OnKanalClick(1);
+  viewer.OnPaletteClick(3);
+  viewer.MenuItem("Bildinfo")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(viewer.grab().save(QString::fromLocal8Bit(shots) + "/viewer_dgm.png"));
+}
+
 }  // namespace
 }  // namespace velumbra

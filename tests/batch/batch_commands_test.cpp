@@ -281,7 +281,7 @@ TEST(BatchViewTest, ChannelPictureEqualsTheWorkbenchView)
 
   const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", png});
   ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
-  EXPECT_FALSE(files::Exists(png + ".tmp"));
+  EXPECT_TRUE(files::List(files::FolderOf(png) + "/~*").empty());
 
   const auto ws = LoadedWorkspace(dir);
   Surface expected(522, 480, clBtnFace);
@@ -310,13 +310,14 @@ TEST(BatchOutputFolderTest, AFailedWriteNamesTheFileTheUserGaveNotItsTemporaryNa
 {
   test::TempDir dir;
   MakeSevenChannelSet(dir);
-  files::MakeDirectory(dir / "bild.png.tmp");  // the temporary name is taken by a folder
+  files::MakeDirectory(dir / "bild.png");  // the picture cannot take the folder's place
 
   const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", dir / "bild.png"});
   EXPECT_EQ(o.Code, ExitFailure);
   EXPECT_NE(o.Err.find("bild.png\""), std::string::npos) << o.Err;
   EXPECT_EQ(o.Err.find(".tmp"), std::string::npos) << o.Err;
-  EXPECT_FALSE(files::Exists(dir / "bild.png"));
+  EXPECT_TRUE(files::IsDirectory(dir / "bild.png"));
+  EXPECT_TRUE(files::List(dir / "~*").empty()) << "the temporary file is removed";
 }
 
 struct FailureCase {

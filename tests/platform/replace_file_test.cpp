@@ -35,12 +35,12 @@ TEST(ReplaceFileTest, WriterFillsTheTemporaryOrLeavesTheOldFile)
   const std::string path = dir / "Karte.txt";
   files::WriteAll(path, "alt");
   // Another spelling replaces the existing file, and nothing else is left.
-  files::ReplaceFile(dir / "KARTE.TXT", [](const std::string& temporary) { files::WriteAll(temporary, "neu"); });
+  files::WriteReplacing(dir / "KARTE.TXT", [](const std::string& temporary) { files::WriteAll(temporary, "neu"); });
   EXPECT_EQ(files::ReadAll(path), "neu");
   EXPECT_EQ(files::List(dir / "*").size(), 3u);  // ".", ".." and the file
   // A failing writer leaves the old contents and no temporary file.
   try {
-    files::ReplaceFile(path, [](const std::string& temporary) {
+    files::WriteReplacing(path, [](const std::string& temporary) {
       files::WriteAll(temporary, "halb");
       throw IoError(temporary, "voll");
     });
@@ -52,10 +52,10 @@ TEST(ReplaceFileTest, WriterFillsTheTemporaryOrLeavesTheOldFile)
   EXPECT_EQ(files::List(dir / "*").size(), 3u);
   // A read-only file is refused as a plain write would be.
   files::SetReadOnly(path, true);
-  EXPECT_THROW(files::ReplaceFile(path, [](const std::string& t) { files::WriteAll(t, "x"); }), IoError);
+  EXPECT_THROW(files::WriteReplacing(path, [](const std::string& t) { files::WriteAll(t, "x"); }), IoError);
   EXPECT_EQ(files::ReadAll(path), "neu");
   // A new file appears under the name as built.
-  files::ReplaceFile(dir / "neu.TXT", [](const std::string& t) { files::WriteAll(t, "eins"); });
+  files::WriteReplacing(dir / "neu.TXT", [](const std::string& t) { files::WriteAll(t, "eins"); });
   EXPECT_EQ(files::ReadAll(dir / "neu.TXT"), "eins");
 }
 
