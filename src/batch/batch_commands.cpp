@@ -20,7 +20,8 @@ namespace {
 const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
                           RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
                           ViewCommand(),     ClassifyCommand(), ClusterCommand(), PcaCommand(),
-                          NdviCommand(),     SettingsCommand(), TiffCommand()};
+                          NdviCommand(),     SettingsCommand(), RecordsCommand(), XlsCommand(),
+                          TiffCommand(),     ImportCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

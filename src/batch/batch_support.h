@@ -55,6 +55,9 @@ Command PcaCommand();
 Command NdviCommand();
 Command SettingsCommand();
 Command TiffCommand();
+Command RecordsCommand();
+Command XlsCommand();
+Command ImportCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.
 struct UsageError {

@@ -147,6 +147,11 @@ const std::vector<std::uint8_t>& IndexTable(int kind, float angle)
 
 }  // namespace
 
+int FirstShownPixel(const ViewerState& v, const SceneWindow& at, int pictureWidth)
+{
+  return GeometryOf(v, at, pictureWidth).FirstPixel;
+}
+
 void DrawChannel(const ViewerState& v, const std::string& fileName, const SceneWindow& at,
                  const PaletteTable& palette, Surface& picture)
 {

@@ -18,6 +18,11 @@ struct SceneWindow {
   int Zoom = 1;        // every Zoom-th pixel of every Zoom-th line
 };
 
+// The scene pixel shown in the left column of a picture of the given width:
+// the requested first pixel, lowered where the row would run past the end of
+// the line. Lines are never moved: rows past the scene's end stay undrawn.
+int FirstShownPixel(const ViewerState& v, const SceneWindow& at, int pictureWidth);
+
 // Draws one channel file into the picture. A file that cannot be opened
 // leaves the picture unchanged. Read errors throw IoError.
 void DrawChannel(const ViewerState& v, const std::string& fileName, const SceneWindow& at,

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -10,6 +11,7 @@
 #include <ctime>
 
 #include "cutter/maxpix_dialog.h"
+#include "cutter/satellite_import_dialog.h"
 #include "cutter/scene_files.h"
 #include "cutter/viewer_views.h"
 #include "platform/clipboard.h"
@@ -224,6 +226,7 @@ void THRPX::BuildMenu()
       menuItems_[item] = action;
     }
   }
+  AddSatelliteImportItem();
   connect(MenuItem("MaxPixZeil"), &QAction::triggered, this, [this] { Run(&THRPX::OnMaxPixZeilClick); });
   const std::pair<const char*, Cut> cuts[] = {
       {"TIF-480-Bild", Cut::Tif}, {"PIX-600-Bild", Cut::Pix}, {"600*600 -> Clip", Cut::Clip}};
@@ -288,6 +291,24 @@ void THRPX::OpenSceneFile(const std::string& fileName)
   if (!outcome.Scene.Message.empty()) ctx_.Dlg.Message(outcome.Scene.Message);
   SetStatus(outcome.Status);
   PaintBox6->Draw().Draw(0, 0, ctx_.Ws.ScreenBitmap);
+}
+
+void THRPX::AddSatelliteImportItem()
+{
+  // The satellite import closes the "EINGABE" menu; its caption is not
+  // Latin-1 ("…"), so it is added on its own.
+  auto* input = qobject_cast<QMenu*>(MenuItem("MaxPixZeil")->parent());
+  QAction* action = input->addAction(QString::fromUtf8(SatelliteImportItem));
+  menuItems_[SatelliteImportItem] = action;
+  connect(action, &QAction::triggered, this, [this] { Run(&THRPX::OnSatelliteImportClick); });
+}
+
+void THRPX::OnSatelliteImportClick()
+{
+  SatelliteImportDialog dialog(ctx_, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.ImportedScene().empty()) return;
+  // The new scene opens as "Datei laden" opens it: channel 1 is drawn.
+  OpenSceneFile(dialog.ImportedScene());
 }
 
 void THRPX::OnKanalClick(int k)

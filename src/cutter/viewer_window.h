@@ -34,6 +34,12 @@ class THRPX : public QMainWindow {
   // Handlers, named after their control and event.
   void OnHRPTCreate();
   void OnDateiClick();
+  // Opens the scene the file belongs to, as "Datei laden" does after its dialog.
+  void OpenSceneFile(const std::string& fileName);
+  // "Satellitenszene importieren …" (menu "EINGABE"): the import dialog; a
+  // finished import opens channel 1 of the new scene.
+  void OnSatelliteImportClick();
+  static constexpr const char* SatelliteImportItem = "Satellitenszene importieren …";
   void OnKanalClick(int channel);      // "Kanal1" .. "Kanal7"
   void OnButton9Click();               // "Kanal" with SpinEdit23 (channels 8..11)
   void OnSpinEdit23Change();
@@ -100,12 +106,12 @@ class THRPX : public QMainWindow {
   void BuildControls();
   void BuildMenu();
   void ConnectOutputMenus();
-  void OpenSceneFile(const std::string& fileName);
   void RestorePicture();
   void PerformExport(int x, int y);
   QSpinBox* MakeSpin(int number, int x, int y);
   QPushButton* MakeButton(const char* name, const char* caption, int x, int y, int w, int h);
   void Run(void (THRPX::*handler)());
+  void AddSatelliteImportItem();
   ViewerState& V();
   // The spin edits' values and ranges for the core, and back into the spin
   // edits after the core changed them.

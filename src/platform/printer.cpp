@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/qt_dialogs.h"
 #include "platform/io_error.h"
 #include "platform/latin1.h"
 
@@ -113,8 +114,8 @@ class QtPrinter final : public Printer {
   {
     QPrinter& printer = Device();
     if (withDialog_) {
-      QPrintDialog dialog(&printer, QApplication::activeWindow());
-      if (dialog.exec() != QDialog::Accepted) return false;
+      QPrintDialog dialog(&printer, DialogOwner());
+      if (RunCentred(dialog) != QDialog::Accepted) return false;
     } else {
       // A new file: only the folders on the way are looked up without regard to case.
       printer.setOutputFileName(QString::fromLocal8Bit(files::ToNative(files::Resolve(pdfPath_))));

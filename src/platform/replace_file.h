@@ -18,3 +18,34 @@ void ReplaceFile(const std::string& path, const std::function<void(const std::st
 void ReplaceLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace velumbra::files
+
+namespace velumbra::files {
+
+// Several new files that appear together or not at all: each is written
+// under a unique temporary name in its target's folder (Stage answers that
+// name), and Commit renames them all over their targets. Whatever is not
+// committed when the group ends (a failure, a cancel) is removed.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles();
+
+  // Creates an empty temporary file beside target and answers its program
+  // name. Throws IoError naming target.
+  std::string Stage(const std::string& target);
+  // Renames every staged file over its target, in the order staged. Throws
+  // IoError naming the target that failed; the ones not yet renamed are
+  // removed.
+  void Commit();
+
+ private:
+  struct Entry {
+    std::string Temporary;  // native
+    std::string Target;     // program name
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace velumbra::files

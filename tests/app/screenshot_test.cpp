@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/start_window.h"
+#include "cutter/satellite_import_dialog.h"
 #include "cutter/viewer_window.h"
+#include "training/results_window.h"
+#include "workbench/indices.h"
 #include "workbench/workbench_window.h"
 #include "support/temp_dir.h"
 #include <QSpinBox>
@@ -87,6 +90,15 @@ TEST(ScreenshotTest, WorkbenchWithAComposite)
   bench.On3KanClick();
   QApplication::processEvents();
   EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench.png"));
+
+  // The vegetation index with its legend, then the results window over it.
+  bench.OnIndex(IndexKind::Ndvi);
+  QApplication::processEvents();
+  EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench_ndvi.png"));
+  Tergeb results(ctx, &bench);
+  results.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(results.grab().save(QString::fromLocal8Bit(shots) + "/results.png"));
 }
 
 // With VELUMBRA_SHOT_HGT naming an elevation tile: the tile joined four times
@@ -110,6 +122,24 @@ TEST(ScreenshotTest, ViewerWithAnElevationScene)
   viewer.MenuItem("Bildinfo")->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(viewer.grab().save(QString::fromLocal8Bit(shots) + "/viewer_dgm.png"));
+}
+
+// The satellite import dialog with the bands of the files VELUMBRA_SHOT_IMPORT
+// names (separated by ":"), e.g. a Landsat metadata file.
+TEST(ScreenshotTest, SatelliteImportDialog)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
+  test::TestContext app;
+  SatelliteImportDialog dialog(app.ctx_);
+  if (const char* named = std::getenv("VELUMBRA_SHOT_IMPORT")) {
+    std::vector<std::string> chosen;
+    for (const QString& f : QString::fromLocal8Bit(named).split(':')) chosen.push_back(f.toStdString());
+    dialog.AddFiles(chosen);
+  }
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(shots) + "/satellite_import.png"));
 }
 
 }  // namespace

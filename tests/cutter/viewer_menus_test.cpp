@@ -147,8 +147,6 @@ TEST_F(ViewerMenusTest, PicturesGoToBmpAndJpegFilesAndComeBack)
   Trigger("JPG800*600->SCR");
   EXPECT_EQ(ws_->ScreenBitmap.Width(), 700);
   EXPECT_EQ(viewer_->PaintBox6->Picture().Pixel(800, 10), viewer_->PaintBox6->Background());
-  Trigger("ClipBoardspezial");
-  EXPECT_NE(Messages().back().find("noch nicht"), std::string::npos);
 }
 
 TEST_F(ViewerMenusTest, TextsOnThePicture)
