@@ -1,6 +1,11 @@
 #include "platform/replace_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
