@@ -20,8 +20,8 @@ namespace {
 const std::array Commands{DemoCommand(),     InfoCommand(),         HeaderCommand(),   DgmCommand(),
                           RenderCommand(),   ExportCommand(),       CutCommand(),      LoadCommand(),
                           ViewCommand(),     ClassifyCommand(),     SeparabilityCommand(), AccuracyCommand(),
-                          ClusterCommand(),  PcaCommand(),          NdviCommand(),     RecordsCommand(),
-                          XlsCommand(),      TiffCommand(),         ImportCommand()};
+                          ClusterCommand(),  PcaCommand(),          NdviCommand(),     SettingsCommand(),
+                          RecordsCommand(),  XlsCommand(),          TiffCommand(),     ImportCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

@@ -55,6 +55,7 @@ Command AccuracyCommand();
 Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();
+Command SettingsCommand();
 Command TiffCommand();
 Command RecordsCommand();
 Command XlsCommand();

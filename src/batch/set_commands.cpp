@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/surface.h"
+#include "workbench/bench_settings.h"
+#include "workbench/classifiers.h"
 #include "workbench/indices.h"
 #include "workbench/principal_components.h"
 #include "workbench/set_loader.h"
@@ -108,6 +110,10 @@ constexpr std::string_view ViewHelp =
     "  --grey        einen Kanal in Grautönen zwischen seinen Streckgrenzen\n"
     "                statt mit der Palette\n"
     "  --auto        Streckgrenzen aus dem Histogramm jedes Kanals (sonst 1/255)\n"
+    "  --settings DATEI.EIN\n"
+    "                Einstellungen der Arbeitsfläche laden wie mit „Laden“:\n"
+    "                Streckgrenzen und Palette aus der Datei, ebenso die Kanäle\n"
+    "                A und B, wenn --a und --b fehlen\n"
     "  --white       auf weißem Grund zeichnen\n"
     "  --out DATEI   die PNG-Datei, die geschrieben wird\n"
     "  --help        diese Hilfe\n";
@@ -135,11 +141,12 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   int channel = 0;
   std::string composite;
   std::string index;
-  int channelA = 4;  // the start values of the index channels' spin boxes
-  int channelB = 3;
+  int channelA = 0;  // 0: not given (the spin boxes start at 4 and 3)
+  int channelB = 0;
   int histogram = 0;
   std::string scatter;
-  int palette = 3;  // the palette the workbench starts with
+  int palette = 0;  // 0: not given (the workbench starts with 3)
+  std::string settingsArgument;
   bool grey = false;
   bool automatic = false;
   bool white = false;
@@ -155,6 +162,7 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                            Option{"grey", 0, 0, nullptr, &grey},
                            Option{"auto", 0, 0, nullptr, &automatic},
                            Option{"white", 0, 0, nullptr, &white},
+                           Option{"settings", 0, 0, nullptr, nullptr, &settingsArgument},
                            Option{"out", 0, 0, nullptr, nullptr, &outArgument}};
   const std::string setArgument = SingleArgument(args, options, "SATZ");
   const int pictures = (channel != 0) + !composite.empty() + !index.empty() + (histogram != 0) + !scatter.empty();
@@ -170,6 +178,17 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   const LoadedSet loaded = LoadSet(setArgument, "view", automatic, err);
   Workspace& ws = *loaded.Ws;
+  SetAnalysisStartValues(ws);
+  BenchSpins spins = SpinsAfterLoading(ws);
+  if (!settingsArgument.empty()) {
+    LoadSettingsFile(ws, ProgramPath(settingsArgument));
+    spins = RestoreSettings(ws);
+  }
+  const auto limits = StretchLimitsOf(spins);
+  if (channelA == 0) channelA = spins[12];
+  if (channelB == 0) channelB = spins[13];
+  // A palette number from a file that no palette has keeps the start palette.
+  if (palette == 0) palette = ws.Bench.PaletteNumber >= 1 && ws.Bench.PaletteNumber <= 13 ? ws.Bench.PaletteNumber : 3;
 
   // The run is the workbench's: the picture after loading (or "ClrScrW"),
   // the palette button (the composite goes through its stretch tables and
@@ -179,9 +198,9 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (rgb.empty()) ChoosePalette(ws, palette, picture);
   std::string title;
   if (channel != 0)
-    title = ShowChannel(ws, channel, ws.Bench.StretchLimits[static_cast<std::size_t>(channel)], !grey, picture);
+    title = ShowChannel(ws, channel, limits[static_cast<std::size_t>(channel)], !grey, picture);
   else if (!rgb.empty())
-    title = ShowComposite(ws, rgb[0], rgb[1], rgb[2], ws.Bench.StretchLimits, picture);
+    title = ShowComposite(ws, rgb[0], rgb[1], rgb[2], limits, picture);
   else if (!index.empty())
     title = ShowIndex(ws, kind, channelA, channelB, picture);
   else if (histogram != 0)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "workspace/text_format.h"
 
 namespace velumbra {
@@ -28,8 +29,7 @@ void WriteSettingsFile(const std::string& fileName, const SettingsArray& block)
   std::vector<std::string> lines;
   lines.reserve(block.size());
   for (std::int32_t value : block) lines.push_back(std::to_string(static_cast<long long>(value) + 1000));
-  // Replaced only once complete: a failed write keeps the old settings.
-  files::WriteReplacing(fileName, [&](const std::string& temporary) { files::WriteLines(temporary, lines); });
+  files::ReplaceLines(fileName, lines);
 }
 
 }  // namespace velumbra

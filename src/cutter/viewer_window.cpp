@@ -21,6 +21,7 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "tools/zoom_window.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
@@ -185,7 +186,8 @@ void THRPX::BuildControls()
 
   auto* clear = MakeButton("Button1", "ClearScr", PanelX, y, 90, 24);
   connect(clear, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton1Click); });
-  MakeButton("Button18", "Zoom", PanelX + 96, y, 86, 24);
+  QPushButton* zoom = MakeButton("Button18", "Zoom", PanelX + 96, y, 86, 24);
+  connect(zoom, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton18Click); });
   y += 32;
   auto* ug = MakeButton("Button15", "480-UG-Set", PanelX, y, 182, 26);
   connect(ug, &QPushButton::clicked, this, [this] { Run(&THRPX::OnButton15Click); });
@@ -363,6 +365,14 @@ void THRPX::OnPaletteClick(int number)
 }
 
 void THRPX::OnButton1Click() { PaintBox6->Invalidate(); }
+
+void THRPX::OnButton18Click()
+{
+  ctx_.Clip.SetBitmap(ctx_.Ws.ScreenBitmap);
+  auto* zoom = new TZooming(ctx_, this);
+  zoom->setAttribute(Qt::WA_DeleteOnClose);
+  zoom->showMaximized();
+}
 
 void THRPX::RedrawView()
 {

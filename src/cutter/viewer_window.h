@@ -47,6 +47,7 @@ class THRPX : public QMainWindow {
   void OnButton13Click();              // "NDVI"
   void OnPaletteClick(int number);     // "Pal0" .. "Pal9"
   void OnButton1Click();               // "ClearScr"
+  void OnButton18Click();              // "Zoom": the zoom window on the picture
   void OnSpinButton1DownClick();
   void OnSpinButton1UpClick();
   void OnButton12Click();              // "->"

@@ -337,6 +337,14 @@ void CopyFile(const std::string& from, const std::string& to)
   target.Close();
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+  struct stat infoA {};
+  struct stat infoB {};
+  return StatResolved(a, infoA) && StatResolved(b, infoB) && infoA.st_dev == infoB.st_dev &&
+         infoA.st_ino == infoB.st_ino;
+}
+
 std::string CurrentDirectory()
 {
   std::string buffer(512, '\0');

@@ -63,6 +63,9 @@ void MakeDirectory(const std::string& path);  // exists already: fine
 void MakeDirectories(const std::string& path);
 void Remove(const std::string& path);
 void CopyFile(const std::string& from, const std::string& to);
+// Same file on disk (the same entry reached by two names)?
+bool SameFile(const std::string& a, const std::string& b);
+
 
 std::string CurrentDirectory();
 void SetCurrentDirectory(const std::string& path);

@@ -15,6 +15,7 @@
 #include "platform/widget_makers.h"
 #include "platform/picture_codecs.h"
 #include "platform/screen_capture.h"
+#include "tools/zoom_window.h"
 #include "training/quality_window.h"
 #include "training/results.h"
 #include "workspace/channel_cube.h"
@@ -48,6 +49,11 @@ Tergeb::Tergeb(AppContext context, QWidget* parent) : QDialog(parent), ctx_(cont
   setObjectName("Tergeb");
   setWindowTitle(QStringLiteral("Ergebnisse"));
   BuildControls();
+  OpenZoomWindow = [this](const std::string&) {
+    auto* zoom = new TZooming(ctx_, this);
+    zoom->setAttribute(Qt::WA_DeleteOnClose);
+    zoom->showMaximized();
+  };
 
   Workspace& ws = ctx_.Ws;
   resultView_ = Surface(BoxWidth, BoxHeight, clWhite);
@@ -300,8 +306,9 @@ void Tergeb::OnButton6Click()
 {
   Guarded(ctx_.Dlg, [&] {
     Workspace& ws = ctx_.Ws;
+    ws.ZoomTitle = TitleText();
     ws.ScreenBitmap = PaintBox1->Picture();
-    if (OpenZoomWindow) OpenZoomWindow(TitleText());
+    if (OpenZoomWindow) OpenZoomWindow(ws.ZoomTitle);
     // What the zoom window left in ScreenBitmap becomes the window's picture.
     resultView_ = Surface(BoxWidth, BoxHeight, clWhite);
     if (!ws.ScreenBitmap.IsEmpty()) Canvas(resultView_).Draw(0, 0, ws.ScreenBitmap);

@@ -50,8 +50,8 @@ class Tergeb : public QDialog {
   QPushButton* Button7 = nullptr;  // Karte laden
   QPushButton* QualityButton = nullptr;  // Genauigkeit: opens "Trennbarkeit und Genauigkeit"
 
-  // Opens the zoom window on ws.ScreenBitmap with the given title; until a
-  // zoom window is wired here, "ZOOM" only hands the picture over.
+  // Opens the zoom window on ws.ScreenBitmap with the given title (the zoom
+  // window itself unless a test puts something else here).
   std::function<void(const std::string& title)> OpenZoomWindow;
 
   LegendMode Mode() const { return mode_; }

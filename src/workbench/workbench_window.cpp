@@ -16,6 +16,7 @@
 #include "platform/paint_box.h"
 #include "platform/widget_makers.h"
 #include "tools/compare_lupe_window.h"
+#include "tools/geo_reference.h"
 #include "tools/lupe_window.h"
 #include "training/attribute_table_window.h"
 #include "training/matrix_routines.h"
@@ -72,6 +73,7 @@ Thrpt::Thrpt(AppContext context, QWidget* parent) : QMainWindow(parent), ctx_(co
   setFont(font);
   BuildControls();
   BuildMenu();
+  ConnectOutputCommands();
   resize(std::max(RightColumn + 170, bottomRowEnd_ + 8), Groups[4].Top + Groups[4].Height + 70);
   Run([this] { OnHRPTCreate(); });
 }
@@ -528,6 +530,8 @@ void Thrpt::OnClusterClick()
 {
   ScopedHourglass busy;
   if (const auto run = RunClustering(ctx_.Ws, SpinEdit(23)->value(), SpinEdit(24)->value(), PaintBox6->Picture())) {
+    ctx_.Ws.Bench.ClusterMax = run->ClusterMax;  // kept for the settings
+    ctx_.Ws.Bench.ClusterRadius = run->ClusterRadius;
     SetPanel1(run->Panel1);
     PaintBox6->update();
   }
@@ -783,12 +787,7 @@ void Thrpt::OnPaint6MM(int x, int y)
   }
   if (!(x > 0 && x <= 480 && y > 0 && y <= 480)) return;
   Panel3->setText(ToQt("X=" + RightAligned(x, 3) + " Y=" + RightAligned(y, 3)));
-  if (ws.CoordsOn) {
-    const double l = ws.GeoRefL[0] - (ws.GeoRefX[0] - x) * ws.GeoScaleX;
-    const double b = (ws.GeoRefY[0] - y) * ws.GeoScaleY + ws.GeoRefB[0];
-    Canvas& c = PaintBox6->Draw();
-    c.TextOut(2, 466, "L=" + FormatDegrees(l) + " B=" + FormatDegrees(b));
-  }
+  if (ws.CoordsOn) PaintBox6->Draw().TextOut(2, 466, GeoPositionText(ws, x, y));
   SetWidgetCursor(PaintBox6, ws.Bench.MagnifierPositionMode ? 4 : 1);
 }
 

@@ -81,6 +81,30 @@ class Thrpt : public QMainWindow {
   void OnPaint6MD(int x, int y);
   void OnPaint6MM(int x, int y);
   void OnPain6MU(int x, int y);
+  // Outputs, picture inputs, settings and the tool windows
+  // (workbench_output.cpp).
+  void BMPClick();           // "BMP-520"
+  void OnBMP480Click();      // "BMP-480"
+  void OnJPG480aus();        // "JPG-480", "Bild480->Doku"
+  void OnJPG520();           // "JPG-520", "Bild520->Doku"
+  void Clipboard1Click();    // "Clipb-520"
+  void OnClip480Click();     // "Clipb-480"
+  void OnDOCzeigen();        // "DOC-Datei"
+  void OnAufgabenzeigen();   // "Aufgaben"
+  void Clipboard2Click();    // "EINGABE" -> "Clipboard"
+  void OnBMPeinClick();      // "BMP-Bild"
+  void OnKarteladen();       // "BMP-Laden"
+  void OnJPG480ein();        // "JPG480"
+  void OnTIFClick();         // "TIF-Bild"
+  void OnEinMERK();          // "Merken"
+  void OnEinHOL();           // "Holen"
+  void OnEinSPEICH();        // "Speichern"
+  void OnEinLAD();           // "Laden"
+  void SchreinEntEIN();      // "SchreibEntEIN"
+  void SchreibEntAUS();      // "SchreibEntAUS"
+  void OnZoomClick();        // "Zoom"
+  void OnSchneiden();        // "Karte-Bearbeiten"
+  void OnDateiKopieren();    // "Datei kopieren"
   // "ANSICHTEN": cover (close) or uncover (open) a control group 0..4.
   void CloseGroup(int group);
   void OpenGroup(int group);
@@ -102,6 +126,12 @@ class Thrpt : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenu();
+  void ConnectOutputCommands();
+  bool HaveSetFolder();
+  void LoadScreenBmp();
+  void ShowScreenBitmap();
+  template <class Window>
+  Window* OpenChild();
   QSpinBox* MakeSpin(int number, QWidget* parent, int x, int y, int lo, int hi, int value);
   QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, int x, int y, int w, int h);
   void Run(const std::function<void()>& command);

@@ -31,6 +31,8 @@ struct WorkbenchState {
   std::array<LimitPair, 9> StretchSnapshot{};  // the stretch spin values for the magnifiers
   std::string SceneTitle;
   int PaletteNumber = 0;  // 1..13
+  int ClusterMax = 0;     // the values of the last clustering, kept for the settings
+  int ClusterRadius = 0;
   bool ClassFrameOn = false;
   ClassFrameRect ClassFrame;
   std::array<std::int32_t, 9> ClassifiedCount{};  // pixels of each class 1..8 in the last classification

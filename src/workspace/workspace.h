@@ -69,6 +69,7 @@ struct Workspace {
   std::string ViewKind;  // "KANA" or "3KAN"
   std::string SceneDate;
   std::string ViewerProjectDir;
+  std::string ZoomTitle;  // the zoom window's title, set by the window that opens it
 
   // --- Numbers and flags ---
   std::int32_t LupeCol = 0;

@@ -9,6 +9,7 @@
 
 #include "cutter/maxpix_dialog.h"
 #include "cutter/viewer_window.h"
+#include "tools/zoom_window.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
@@ -244,6 +245,23 @@ TEST_F(ViewerWindowTest, MusterEinSetsTheSpinEditsWhenASceneIsOpened)
   EXPECT_EQ(viewer.SpinEdit(17)->value(), 200);
   EXPECT_EQ(viewer.SpinEdit(4)->value(), 77);
   EXPECT_EQ(ws_->SettingsBlock[0], 20);
+}
+
+}  // namespace
+}  // namespace velumbra
+
+namespace velumbra {
+namespace {
+
+TEST_F(ViewerWindowTest, ZoomPutsThePictureOnTheClipboardAndOpensTheZoomWindow)
+{
+  THRPX& viewer = OpenLan();
+  viewer.OnButton18Click();
+  ASSERT_TRUE(clipboard_.HasBitmap());
+  EXPECT_EQ(clipboard_.GetBitmap(), ws_->ScreenBitmap);
+  auto* zoom = viewer.findChild<TZooming*>();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->ZoomBitmap().Pixel(40, 30), ws_->ScreenBitmap.Pixel(40, 30));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The results window: what it shows after a classification, the legend
 // modes, highlights, and the pictures it writes.
+#include "tools/zoom_window.h"
 #include "training/results_window.h"
 
 #include <gtest/gtest.h>
@@ -261,9 +262,19 @@ TEST_F(ResultsWindowTest, ZoomHandsOverThePictureAndTitle)
   window.OnLegendClick(2);
   window.OnButton6Click();
   EXPECT_EQ(zoomTitle, "rhein_DAD=MIDI");
+  EXPECT_EQ(ws_->ZoomTitle, "rhein_DAD=MIDI");
   EXPECT_EQ(ws_->ScreenBitmap.Pixel(5, 7), clBlue);
   EXPECT_EQ(window.ResultView().Pixel(1, 1), clLime);
   EXPECT_EQ(window.ResultView().Pixel(5, 7), clBlue);
+}
+
+TEST_F(ResultsWindowTest, ZoomOpensTheZoomWindow)
+{
+  Tergeb window(ctx_);
+  window.OnButton6Click();
+  auto* zoom = window.findChild<TZooming*>();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->ZoomBitmap().Pixel(5, 7), window.PaintBox1->Picture().Pixel(5, 7));
 }
 
 }  // namespace
