@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/latin1.h"
@@ -19,6 +22,7 @@ namespace velumbra::files {
 namespace {
 
 constexpr const char* UnexpectedEnd = "Unerwartetes Dateiende";
+constexpr const char* NotPlainFile = "Ist keine gew\xF6hnliche Datei (ein Ger\xE4t, eine Pipe oder ein Socket)";
 
 // Case folding of Latin-1: ASCII letters and the accented letters
 // 0xC0..0xDE (without the multiplication sign 0xD7) map to their small forms.
@@ -103,6 +107,41 @@ bool StatResolved(const std::string& path, struct stat& info)
 {
   const std::string native = ToNative(Resolve(path));
   return !native.empty() && ::stat(native.c_str(), &info) == 0;
+}
+
+// The native name a replacement goes to: symbolic links followed to the
+// entry they name (which need not exist yet).
+std::string FollowLinks(std::string native)
+{
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return native;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(native.c_str(), target.data(), target.size());
+    if (length < 0) return native;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty() || target.front() != '/') {
+      const std::size_t slash = native.rfind('/');
+      if (slash != std::string::npos) target = native.substr(0, slash + 1) + target;
+    }
+    native = std::move(target);
+  }
+  throw IoError::FromErrno(FromNative(native), ELOOP);
+}
+
+// Throws IoError naming path when a replacement of native cannot be written.
+void CheckReplaceableNative(const std::string& path, const std::string& native)
+{
+  struct stat info {};
+  if (::stat(native.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw IoError::FromErrno(path, EISDIR);
+    if (!S_ISREG(info.st_mode)) throw IoError(path, NotPlainFile);
+    return;
+  }
+  const std::size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  if (::stat(folder.c_str(), &info) != 0) throw IoError::FromErrno(path, errno);
+  if (!S_ISDIR(info.st_mode)) throw IoError::FromErrno(path, ENOTDIR);
 }
 
 }  // namespace
@@ -384,6 +423,57 @@ void WriteAll(const std::string& path, const std::string& bytes)
   BinaryFile file(path, BinaryFile::Mode::Write);
   file.Write(bytes);
   file.Close();
+}
+
+void RequireReplaceable(const std::string& path)
+{
+  const std::string native = ToNative(Resolve(path));
+  if (native.empty()) throw IoError::FromErrno(path, ENOENT);
+  CheckReplaceableNative(path, FollowLinks(native));
+}
+
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write)
+{
+  const std::string resolved = ToNative(Resolve(path));
+  if (resolved.empty()) throw IoError::FromErrno(path, ENOENT);
+  const std::string target = FollowLinks(resolved);
+  CheckReplaceableNative(path, target);
+
+  // A name no other file has: mkstemp creates it, so a file of the user's
+  // that happens to be called like a temporary one is never touched.
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string nativeTemporary = folder + "." + name + ".XXXXXX";
+  const int descriptor = ::mkstemp(nativeTemporary.data());
+  if (descriptor < 0) throw IoError::FromErrno(path, errno);
+  // mkstemp makes the file private; a replaced file keeps its permissions,
+  // a new one gets what the user's umask gives.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(descriptor, mode);
+  ::close(descriptor);
+
+  const std::string temporary = FromNative(nativeTemporary);
+  try {
+    try {
+      write(temporary);
+    } catch (const IoError& e) {
+      // The user named the file, not its temporary twin.
+      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
+    }
+    if (std::rename(nativeTemporary.c_str(), target.c_str()) != 0) throw IoError::FromErrno(path, errno);
+  } catch (...) {
+    std::remove(nativeTemporary.c_str());
+    throw;
+  }
 }
 
 std::vector<std::string> ReadLines(const std::string& path)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,19 @@ std::string ReadAll(const std::string& path);
 // Reads at most count bytes from the start (fewer when the file is shorter).
 std::string ReadHead(const std::string& path, std::size_t count);
 void WriteAll(const std::string& path, const std::string& bytes);
+
+// Replacing a file safely: write fills a new file of a unique temporary name
+// in the same folder (the name it is given), which is then renamed over the
+// file. A failed write leaves the old file as it was and no temporary file
+// behind; an IoError about the temporary file names path instead. A
+// symbolic link is followed, so the file it names is replaced and the link
+// stays. An existing entry that is not a plain file (a folder, a device, a
+// pipe) is refused, never replaced.
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write);
+// Checks before any work that ReplaceFile(path, ...) can succeed as far as
+// names go: the folder exists and path is a plain file or nothing yet.
+// Throws IoError naming path.
+void RequireReplaceable(const std::string& path);
 
 // Text files: lines of Latin-1 bytes; written with CR LF; read accepting
 // CR LF and LF (a final line without line end counts).
