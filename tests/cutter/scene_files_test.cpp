@@ -132,6 +132,53 @@ TEST_F(SceneFilesTest, UnusableTiffsAreRefused)
   EXPECT_EQ(out.Message, "TIF-Format nicht m\xF6glich!");
 }
 
+TEST_F(SceneFilesTest, TiffSizesBeyond64BitsGiveNoDataOffset)
+{
+  // Width and height as LONG 0xFFFFFFFF: their product overflows a signed
+  // 64-bit size; the probe must not compute with it.
+  std::string huge("II*\0\x08\0\0\0\x04\0", 10);
+  auto entry = [&](int tag, int type, std::uint32_t value) {
+    const char bytes[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), static_cast<char>(type), 0,
+                            1, 0, 0, 0, static_cast<char>(value), static_cast<char>(value >> 8),
+                            static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    huge.append(bytes, 12);
+  };
+  entry(256, 4, 0xFFFFFFFF);
+  entry(257, 4, 0xFFFFFFFF);
+  entry(259, 3, 1);
+  entry(262, 3, 1);
+  huge.append(4, '\0');
+  Write("riesig1.tif", huge);
+  EXPECT_LT(ProbeTiff(dir_ / "riesig1.tif").DataOffset, 0);
+  const auto out = Open("riesig1.tif");
+  EXPECT_FALSE(V().SceneLoaded);
+  EXPECT_EQ(out.Reason, "Das Bild ist mit 4294967295 x 4294967295 Pixeln zu gro\xDF.");
+}
+
+TEST_F(SceneFilesTest, ScenesThatDoNotLoadSayWhyInWords)
+{
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    const char* Reason;
+  };
+  for (const Case& c :
+       {Case{"null1.tif", std::string("II*\0\0\0\0\0", 8), "Das Bildverzeichnis liegt au\xDF" "erhalb der Datei (bei Byte 0)."},
+        Case{"bild1.tif", "GIF89a", "Keine TIF-Datei: die Kennung \"II\" oder \"MM\" fehlt."},
+        Case{"kopf1.lan", "HEAD74", "Der Kopf nennt keine Pixelzahl je Zeile (Byte 16 und 17)."},
+        Case{"kurz01.pgm", "P5\n3000\n", "Der PGM-Kopf ist unvollst\xE4ndig: Kennung, Gr\xF6\xDF" "e und H\xF6" "chstwert "
+                                         "fehlen in den ersten 100 Byte."},
+        Case{"farbe01.pgm", "P6\n3000 2\n255\n", "Die Kennung ist \"P6\" statt \"P5\" (Graustufen, ein Byte je Pixel)."},
+        Case{"klein01.pgm", "P5\n100 2\n255\n", "Die Gr\xF6\xDF" "enzeile \"100 2\" nennt keine Breite von 1751 bis 5499 Pixeln."},
+        Case{"leer01.pgm", "P5\n3000 2\n255\n", "Die Datei enth\xE4lt keine ganze Zeile von 3000 Pixeln."},
+        Case{"bild.gif", "GIF89a", "Unbekannte Endung: Szenen enden auf LAN, IMG, RAW, PGM, TIF, DGM oder PL1 bis PL6."}}) {
+    Write(c.Name, c.Bytes);
+    const auto out = Open(c.Name);
+    EXPECT_FALSE(V().SceneLoaded) << c.Name;
+    EXPECT_EQ(out.Reason, c.Reason) << c.Name;
+  }
+}
+
 TEST_F(SceneFilesTest, PgmHeaderSkipsCommentLines)
 {
   const std::string header = "P5\n# gemessen 2004\n2000 30\n255\n";
