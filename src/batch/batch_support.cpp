@@ -18,6 +18,7 @@
 #include "platform/picture_codecs.h"
 #include "platform/surface.h"
 #include "platform/colour.h"
+#include "cutter/scene_files.h"
 #include "workbench/views.h"
 #include "workspace/workspace.h"
 
@@ -112,6 +113,9 @@ std::vector<std::string> ParseArguments(const std::vector<std::string>& args, st
     } else {
       throw UsageError{name + (takesText ? " braucht einen Wert" : " braucht eine Zahl")};
     }
+    // An empty value would read as an option not given: "--raster ''"
+    // would silently write nothing.
+    if (takesText && value.empty()) throw UsageError{name + ": ein leerer Wert (etwa ein leerer Dateiname) geht nicht"};
     if (option->List != nullptr)
       option->List->push_back(value);
     else if (option->Text != nullptr)
@@ -169,20 +173,33 @@ void EnsureGuiApplication()
 
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write)
 {
-  const std::string temporary = path + ".tmp";
-  try {
-    try {
-      write(temporary);
-    } catch (const IoError& e) {
-      // The user named the file, not its temporary twin.
-      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
-    }
-    if (std::rename(files::ToNative(temporary).c_str(), files::ToNative(path).c_str()) != 0)
-      throw IoError::FromErrno(path, errno);
-  } catch (...) {
-    if (files::IsFile(temporary)) files::Remove(temporary);
-    throw;
-  }
+  files::ReplaceFile(path, write);
+}
+
+void WriteOutputs(std::span<const OutputFile> outputs)
+{
+  if (outputs.empty()) return;
+  // Each output's temporary file is written before the next one's; the
+  // renames come after all writes, innermost first.
+  files::ReplaceFile(outputs.front().Path, [&](const std::string& temporary) {
+    outputs.front().Write(temporary);
+    WriteOutputs(outputs.subspan(1));
+  });
+}
+
+void RequireInputFile(const std::string& path, const std::string& argument, const std::string& what)
+{
+  if (files::IsFile(path)) return;
+  if (!files::Exists(path)) throw InputError{what + " „" + argument + "“ gibt es nicht."};
+  if (files::IsDirectory(path)) throw InputError{what + " „" + argument + "“ ist ein Ordner, keine Datei."};
+  throw InputError{what + " „" + argument + "“ ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)."};
+}
+
+std::string NotLoadedReason(const SceneOpenOutcome& outcome)
+{
+  // The viewer's status line is for the window; in words here.
+  const std::string words = !outcome.Reason.empty() ? outcome.Reason : "Ihre Gr\xF6\xDF" "e lie\xDF sich nicht bestimmen.";
+  return outcome.Message.empty() ? words : outcome.Message + " " + words;
 }
 
 void WritePngFile(const std::string& path, const Surface& picture)
@@ -190,13 +207,7 @@ void WritePngFile(const std::string& path, const Surface& picture)
   WriteThroughTemporary(path, [&](const std::string& temporary) { WritePng(temporary, picture); });
 }
 
-void RequireOutputFolder(const std::string& path)
-{
-  const std::string folder = files::FolderOf(path);
-  // Reported as the write itself would fail, naming the file.
-  if (!folder.empty() && !files::IsDirectory(folder))
-    throw IoError::FromErrno(path, files::Exists(folder) ? ENOTDIR : ENOENT);
-}
+void RequireOutputFolder(const std::string& path) { files::RequireReplaceable(path); }
 
 LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err)
 {
@@ -209,6 +220,9 @@ LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool
     throw InputError{"„" + setArgument + "“ ist kein Kanalsatz: die Endung muss IMG oder TIF sein."};
   if (outcome.ChannelFilesFound == 0)
     throw InputError{"Zu „" + setArgument + "“ wurde keine Kanaldatei gefunden."};
+  // Found but none usable: the commands would go on with empty planes.
+  if (outcome.ChannelsLoaded == 0)
+    throw InputError{"Keine Kanaldatei von „" + setArgument + "“ ist verwendbar (die Gründe stehen darüber)."};
   loaded.Kind = outcome.Kind;
   loaded.FilesFound = outcome.ChannelFilesFound;
   ComputeStretchLimits(*loaded.Ws, outcome.Kind, automatic);
