@@ -19,6 +19,13 @@ void StartQt()
   static QGuiApplication app(argc, argv);
 }
 
+Folder& Folder::Fresh()
+{
+  Folder& folder = Get();
+  folder.Clear();
+  return folder;
+}
+
 Folder& Folder::Get()
 {
   static Folder folder;
@@ -27,7 +34,11 @@ Folder& Folder::Get()
 
 Folder::Folder()
 {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velumbra-fuzz-XXXXXX").string();
+  // In memory where the system offers it: every input is written as files.
+  std::error_code ignored;
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "velumbra-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   path_ = pattern;
 }
@@ -84,3 +95,9 @@ std::string Join(std::uint8_t choice, std::string_view first, std::string_view s
 }
 
 }  // namespace velumbra::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  velumbra::fuzz::StartQt();
+  return 0;
+}

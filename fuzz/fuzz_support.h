@@ -12,6 +12,7 @@
 namespace velumbra::fuzz {
 
 // A Qt application without a screen: the drawing and text code needs one.
+// LLVMFuzzerInitialize (in fuzz_support.cpp) starts it for every target.
 void StartQt();
 
 // The run's folder, emptied for every input. It is not made the current
@@ -19,6 +20,8 @@ void StartQt();
 class Folder {
  public:
   static Folder& Get();
+  // The folder, emptied for the next input.
+  static Folder& Fresh();
   ~Folder();
   void Clear();
   // Writes bytes under the name; returns the full path (Latin-1 program name).

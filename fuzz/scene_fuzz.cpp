@@ -21,18 +21,11 @@ constexpr int BoxHeight = 608;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  velumbra::fuzz::StartQt();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   using namespace velumbra;
   const fuzz::Parts parts = fuzz::Split(data, size);
-  fuzz::Folder& folder = fuzz::Folder::Get();
-  folder.Clear();
+  fuzz::Folder& folder = fuzz::Folder::Fresh();
   const std::string scene = folder.Write(SceneNames[parts.Choice % SceneNames.size()], parts.Second);
   for (const char* doc : {"szene1.doc", "szene01.doc", "szene10.doc"}) folder.Write(doc, parts.First);
 

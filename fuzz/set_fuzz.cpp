@@ -12,18 +12,11 @@
 #include "workspace/channel_cube.h"
 #include "workspace/workspace.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  velumbra::fuzz::StartQt();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   using namespace velumbra;
   const fuzz::Parts parts = fuzz::Split(data, size);
-  fuzz::Folder& folder = fuzz::Folder::Get();
-  folder.Clear();
+  fuzz::Folder& folder = fuzz::Folder::Fresh();
   folder.Write("ug1.doc", parts.First);
   folder.Write("ug0.doc", parts.First);
   std::string channel(parts.Second);

@@ -10,8 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   using namespace velumbra;
-  fuzz::Folder& folder = fuzz::Folder::Get();
-  folder.Clear();
+  fuzz::Folder& folder = fuzz::Folder::Fresh();
   const std::string name = folder.Write("muster.ein", std::string(reinterpret_cast<const char*>(data), size));
   SettingsArray block{};
   ViewerControls controls;

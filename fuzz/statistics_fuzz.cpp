@@ -11,18 +11,11 @@
 #include "training/statistics_files.h"
 #include "workspace/workspace.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  velumbra::fuzz::StartQt();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   using namespace velumbra;
   const fuzz::Parts parts = fuzz::Split(data, size);
-  fuzz::Folder& folder = fuzz::Folder::Get();
-  folder.Clear();
+  fuzz::Folder& folder = fuzz::Folder::Fresh();
   std::string bytes(parts.Second);
   if ((parts.Choice & 1) != 0) bytes.resize(ClassStatisticsFileBytes, '\0');
   const std::string sta = folder.Write("klassen.sta", bytes);

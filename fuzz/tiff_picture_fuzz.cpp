@@ -2,15 +2,8 @@
 // a surface, as "TIF laden" shows it. The input is the file.
 #include <span>
 
-#include "fuzz_support.h"
 #include "platform/surface.h"
 #include "tools/tiff_reader.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  velumbra::fuzz::StartQt();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

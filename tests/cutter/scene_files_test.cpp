@@ -13,6 +13,25 @@ namespace {
 constexpr int BoxW = 880;
 constexpr int BoxH = 608;
 
+// A little-endian TIFF of a header and one directory right behind it: width
+// and height of the given field type, no compression, grey; no pixels.
+std::string DirectoryOnlyTiff(std::uint32_t width, std::uint32_t height, int type)
+{
+  std::string bytes("II*\0\x08\0\0\0\x04\0", 10);
+  auto entry = [&](int tag, int entryType, std::uint32_t value) {
+    const char field[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), static_cast<char>(entryType), 0,
+                            1, 0, 0, 0, static_cast<char>(value), static_cast<char>(value >> 8),
+                            static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    bytes.append(field, 12);
+  };
+  entry(256, type, width);
+  entry(257, type, height);
+  entry(259, 3, 1);
+  entry(262, 3, 1);
+  bytes.append(4, '\0');
+  return bytes;
+}
+
 class SceneFilesTest : public ::testing::Test {
  protected:
   SceneOpenOutcome Open(const std::string& name) { return OpenScene(*ws_, dir_ / name, BoxW, BoxH); }
@@ -114,17 +133,7 @@ TEST_F(SceneFilesTest, UnusableTiffsAreRefused)
 
   // A directory right behind the header that claims 200 x 200 pixels: the
   // probe's data offset comes out negative, so the scene is not loaded.
-  std::string noData("II*\0\x08\0\0\0\x04\0", 10);
-  auto entry = [&](int tag, int value) {
-    const char bytes[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), 3, 0, 1, 0, 0, 0,
-                            static_cast<char>(value & 0xFF), static_cast<char>(value >> 8), 0, 0};
-    noData.append(bytes, 12);
-  };
-  entry(256, 200);
-  entry(257, 200);
-  entry(259, 1);
-  entry(262, 1);
-  noData.append(4, '\0');
+  const std::string noData = DirectoryOnlyTiff(200, 200, 3);
   Write("leer1.tif", noData);
   EXPECT_LT(ProbeTiff(dir_ / "leer1.tif").DataOffset, 0);
   const auto out = Open("leer1.tif");
@@ -136,18 +145,7 @@ TEST_F(SceneFilesTest, TiffSizesBeyond64BitsGiveNoDataOffset)
 {
   // Width and height as LONG 0xFFFFFFFF: their product overflows a signed
   // 64-bit size; the probe must not compute with it.
-  std::string huge("II*\0\x08\0\0\0\x04\0", 10);
-  auto entry = [&](int tag, int type, std::uint32_t value) {
-    const char bytes[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), static_cast<char>(type), 0,
-                            1, 0, 0, 0, static_cast<char>(value), static_cast<char>(value >> 8),
-                            static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
-    huge.append(bytes, 12);
-  };
-  entry(256, 4, 0xFFFFFFFF);
-  entry(257, 4, 0xFFFFFFFF);
-  entry(259, 3, 1);
-  entry(262, 3, 1);
-  huge.append(4, '\0');
+  const std::string huge = DirectoryOnlyTiff(0xFFFFFFFF, 0xFFFFFFFF, 4);
   Write("riesig1.tif", huge);
   EXPECT_LT(ProbeTiff(dir_ / "riesig1.tif").DataOffset, 0);
   const auto out = Open("riesig1.tif");
