@@ -60,6 +60,18 @@ std::string Description(int width, int height)
                 "bild-xm :     0", "bild-ym :     0"});
 }
 
+// A grey TIFF whose width and height tags say LONG 0xFFFFFFFF: their product
+// overflowed a signed 64-bit size in the probe and the set loader once.
+std::string HugeTiff(const std::string& path)
+{
+  test::MakeGreyTiff(path, 16, 8, true, Stripes);
+  std::string bytes = Read(path);
+  const std::size_t directory = 8 + 16 * 8;
+  for (std::size_t e = 0; e < 2; ++e)  // entries 256 and 257 come first
+    bytes.replace(directory + 2 + 12 * e + 2, 10, std::string("\x04\0\x01\0\0\0\xFF\xFF\xFF\xFF", 10));
+  return bytes;
+}
+
 void SceneSeeds()
 {
   const std::string doc = Description(40, 30);
@@ -74,6 +86,7 @@ void SceneSeeds()
   test::MakeGreyTiff(Scratch("mm.tif"), 101, 101, false, Stripes);
   Seed("scene", "tif_ii", fuzz::Join(5, doc, Read(Scratch("ii.tif"))));
   Seed("scene", "tif_mm", fuzz::Join(6 | 0x80, doc, Read(Scratch("mm.tif"))));
+  Seed("scene", "tif_huge", fuzz::Join(5, doc, HugeTiff(Scratch("huge.tif"))));
   Seed("scene", "dgm", fuzz::Join(7, doc, std::string(2400, '\x20')));
   Seed("scene", "pl", fuzz::Join(8, doc, std::string(2700, '\x70')));
 }
@@ -100,7 +113,9 @@ void SetSeeds()
   Seed("set", "img", fuzz::Join(0 | 0x40 | 0x80, docs, std::string(480, '\x40')));
   test::MakeGreyTiff(Scratch("set.tif"), 48, 40, true, Stripes);
   Seed("set", "tif", fuzz::Join(1 | 0x80, docs, Read(Scratch("set.tif"))));
+  Seed("set", "tif_huge", fuzz::Join(1, docs, HugeTiff(Scratch("huge.tif"))));
   Seed("set", "tiled", fuzz::Join(2, docs, TiledFile(40, 30)));
+  Seed("set", "tiled_short", fuzz::Join(2, docs, TiledFile(40, 30).substr(0, 2768 + 4096 * 3)));
   Seed("set", "region", fuzz::Join(3, docs, "F045_100.txt\nL100_200.abc\nF 12 480x\nLxyz\n"));
 }
 
