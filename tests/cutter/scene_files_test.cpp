@@ -132,25 +132,18 @@ TEST_F(SceneFilesTest, UnusableTiffsAreRefused)
   EXPECT_FALSE((Open("garbage1.tif"), V().SceneLoaded));
 
   // A directory right behind the header that claims 200 x 200 pixels: the
-  // probe's data offset comes out negative, so the scene is not loaded.
-  const std::string noData = DirectoryOnlyTiff(200, 200, 3);
-  Write("leer1.tif", noData);
-  EXPECT_LT(ProbeTiff(dir_ / "leer1.tif").DataOffset, 0);
-  const auto out = Open("leer1.tif");
-  EXPECT_FALSE(V().SceneLoaded);
-  EXPECT_EQ(out.Message, "TIF-Format nicht m\xF6glich!");
-}
-
-TEST_F(SceneFilesTest, TiffSizesBeyond64BitsGiveNoDataOffset)
-{
-  // Width and height as LONG 0xFFFFFFFF: their product overflows a signed
-  // 64-bit size; the probe must not compute with it.
-  const std::string huge = DirectoryOnlyTiff(0xFFFFFFFF, 0xFFFFFFFF, 4);
-  Write("riesig1.tif", huge);
-  EXPECT_LT(ProbeTiff(dir_ / "riesig1.tif").DataOffset, 0);
-  const auto out = Open("riesig1.tif");
-  EXPECT_FALSE(V().SceneLoaded);
-  EXPECT_EQ(out.Reason, "Das Bild ist mit 4294967295 x 4294967295 Pixeln zu gro\xDF.");
+  // probe's data offset comes out negative, so the scene is not loaded. The
+  // same for width and height as LONG 0xFFFFFFFF, whose product overflows a
+  // signed 64-bit size: the probe must not compute with it.
+  Write("leer1.tif", DirectoryOnlyTiff(200, 200, 3));
+  Write("riesig1.tif", DirectoryOnlyTiff(0xFFFFFFFF, 0xFFFFFFFF, 4));
+  for (const char* name : {"leer1.tif", "riesig1.tif"}) {
+    EXPECT_LT(ProbeTiff(dir_ / name).DataOffset, 0) << name;
+    const auto out = Open(name);
+    EXPECT_FALSE(V().SceneLoaded) << name;
+    EXPECT_EQ(out.Message, "TIF-Format nicht m\xF6glich!") << name;
+  }
+  EXPECT_EQ(Open("riesig1.tif").Reason, "Das Bild ist mit 4294967295 x 4294967295 Pixeln zu gro\xDF.");
 }
 
 TEST_F(SceneFilesTest, ScenesThatDoNotLoadSayWhyInWords)
