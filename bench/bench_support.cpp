@@ -1,7 +1,10 @@
 #include "bench_support.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 namespace velumbra::bench {
 
@@ -13,6 +16,20 @@ void EnsureGuiApplication()
   static char name[] = "velumbra_bench";
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
+}
+
+double MedianCpuSeconds(int runs, const std::function<void()>& work)
+{
+  std::vector<double> seconds;
+  for (int r = 0; r < runs; ++r) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    seconds.push_back(static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
 }
 
 void FillTexturedChannels(Workspace& ws, std::uint32_t seed)

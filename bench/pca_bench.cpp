@@ -1,6 +1,7 @@
 // The principal-component transform ("HaKoTrans") on a full textured
 // seven-channel 480 x 480 set: both passes over the files, the eigen
-// decomposition and the seven component files written.
+// decomposition and the seven component files written; beside it the floor
+// of one pass reading the seven files.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "platform/printer.h"
 #include "workbench/principal_components.h"
 #include "workspace/workspace.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -55,6 +57,22 @@ class NoPrinter : public velumbra::Printer {
   void DoSetFont(const velumbra::FontSpec&) override {}
 };
 
+// The floor: one pass that reads the seven files (whole, into one buffer,
+// every byte looked at once).
+long ReadSevenFiles(const std::string& folder)
+{
+  static std::string bytes(static_cast<std::size_t>(Side) * Side, '\0');
+  long sum = 0;
+  for (int k = 1; k <= 7; ++k) {
+    velumbra::files::BinaryFile file(folder + "/bench" + std::to_string(k) + ".img", velumbra::files::BinaryFile::Mode::Read);
+    const std::size_t got = file.Read(bytes.data(), bytes.size());
+    for (std::size_t i = 0; i < got; ++i) sum += static_cast<unsigned char>(bytes[i]);
+  }
+  return sum;
+}
+
+// The transform; the counter x_floor is its median CPU time over the
+// floor's, both taken side by side.
 void BM_PrincipalComponentTransform(benchmark::State& state)
 {
   static const PcaSetFolder folder;
@@ -65,12 +83,23 @@ void BM_PrincipalComponentTransform(benchmark::State& state)
   ws->SetDir = folder.Path() + "/";
   ws->ChannelFileNames[1] = folder.Path() + "/bench1.IMG";
   NoPrinter printer;
-  for (auto _ : state) {
+  const auto transform = [&] {
     const velumbra::PcaResult result = velumbra::RunPrincipalComponents(*ws, printer);
     if (result.Status != velumbra::PcaStatus::Done) state.SkipWithError("transform refused");
     benchmark::DoNotOptimize(result.Eigenvalues);
-  }
+  };
+  for (auto _ : state) transform();
+  const double run = velumbra::bench::MedianCpuSeconds(9, transform);
+  const double floor = velumbra::bench::MedianCpuSeconds(9, [&] { benchmark::DoNotOptimize(ReadSevenFiles(folder.Path())); });
+  state.counters["x_floor"] = run / floor;
 }
-BENCHMARK(BM_PrincipalComponentTransform)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrincipalComponentTransform)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PrincipalComponentFloor(benchmark::State& state)
+{
+  static const PcaSetFolder folder;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadSevenFiles(folder.Path()));
+}
+BENCHMARK(BM_PrincipalComponentFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

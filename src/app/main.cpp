@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+  velumbra::PrepareGermanLocale();
   QApplication app(argc, argv);
   velumbra::SetUpProgram(app);
 

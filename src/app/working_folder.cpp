@@ -35,7 +35,7 @@ bool HoldsDataFiles(const std::string& folder)
 // halfway never stands in the folder under the data file's own name.
 void CopyDataFile(const std::string& from, const std::string& to)
 {
-  files::ReplaceFile(to, [&](const std::string& temporary) { files::CopyFile(from, temporary); });
+  files::WriteReplacing(to, [&](const std::string& temporary) { files::CopyFile(from, temporary); });
 }
 
 // Returns the folder as it is spelt on disk.

@@ -15,10 +15,13 @@ namespace {
 
 // --- The command table ---
 
-// In the order of the work: scenes, then sets, then their analyses.
-const std::array Commands{DemoCommand(),     InfoCommand(),    RenderCommand(), CutCommand(),
-                          LoadCommand(),     ViewCommand(),    ClassifyCommand(), ClusterCommand(),
-                          PcaCommand(),      NdviCommand()};
+// In the order of the work: scenes, then sets, then their analyses; then
+// pictures from outside.
+const std::array Commands{DemoCommand(),     InfoCommand(),    HeaderCommand(),   DgmCommand(),
+                          RenderCommand(),   ExportCommand(),  CutCommand(),      LoadCommand(),
+                          ViewCommand(),     ClassifyCommand(), ClusterCommand(), PcaCommand(),
+                          NdviCommand(),     RecordsCommand(), XlsCommand(),      TiffCommand(),
+                          ImportCommand()};
 
 void PrintToolHelp(std::ostream& out)
 {

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/io_error.h"
 #include "platform/latin1.h"
 #include "platform/picture_codecs.h"
@@ -168,23 +169,33 @@ void EnsureGuiApplication()
   static int argc = 1;
   static char name[] = "velumbra-batch";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
+  // Never deleted: taking it down at exit would first load the whole font
+  // configuration only to free it again, a third of a short command's work.
+  // The process ends right after the command, and the system takes back
+  // what the application holds.
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
 }
 
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write)
 {
-  files::ReplaceFile(path, write);
+  files::WriteReplacing(path, write);
 }
 
 void WriteOutputs(std::span<const OutputFile> outputs)
 {
-  if (outputs.empty()) return;
-  // Each output's temporary file is written before the next one's; the
-  // renames come after all writes, innermost first.
-  files::ReplaceFile(outputs.front().Path, [&](const std::string& temporary) {
-    outputs.front().Write(temporary);
-    WriteOutputs(outputs.subspan(1));
-  });
+  // Every output is written under its temporary name before any is renamed
+  // into place; what is not committed goes when the group ends.
+  files::StagedFiles staged;
+  for (const OutputFile& output : outputs) {
+    const std::string temporary = staged.Stage(output.Path);
+    try {
+      output.Write(temporary);
+    } catch (const IoError& e) {
+      throw IoError(e.FileName() == temporary ? output.Path : e.FileName(), e.Reason());
+    }
+  }
+  staged.Commit();
 }
 
 void RequireInputFile(const std::string& path, const std::string& argument, const std::string& what)

@@ -45,12 +45,19 @@ Command DemoCommand();
 Command InfoCommand();
 Command RenderCommand();
 Command CutCommand();
+Command ExportCommand();
+Command DgmCommand();
+Command HeaderCommand();
 Command LoadCommand();
 Command ViewCommand();
 Command ClassifyCommand();
 Command ClusterCommand();
 Command PcaCommand();
 Command NdviCommand();
+Command TiffCommand();
+Command RecordsCommand();
+Command XlsCommand();
+Command ImportCommand();
 
 // A wrong command line (exit 2); the text says what was wrong.
 struct UsageError {
@@ -115,7 +122,7 @@ void EnsureGuiApplication();
 
 // Writes a file under a unique temporary name beside path and renames it, so
 // that a failed run leaves neither a half-written file nor the temporary one
-// (files::ReplaceFile).
+// (files::WriteReplacing).
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write);
 void WritePngFile(const std::string& path, const Surface& picture);
 

@@ -16,6 +16,8 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_support.h"
 #include "cutter/cut_writer.h"
+#include "cutter/scene_draw.h"
+#include "cutter/viewer_outputs.h"
 #include "cutter/viewer_views.h"
 #include "platform/colour.h"
 #include "platform/files.h"
@@ -51,7 +53,9 @@ constexpr std::string_view ViewOptionsHelp =
     "  --col N             erstes gezeigtes Pixel der Zeile (Vorgabe 0); mit --row\n"
     "                      oder --col zeichnet der Betrachter Kanal 1 dort neu, wie\n"
     "                      beim Blättern, bevor das gewählte Bild kommt\n"
-    "  --no-muster         „muster.ein“ im aktuellen Ordner nicht lesen\n";
+    "  --no-muster         „muster.ein“ im aktuellen Ordner nicht lesen\n"
+    "  --settings DATEI    eine Einstellungsdatei (.ein) laden wie „Laden“ im\n"
+    "                      Betrachter, vor den anderen Optionen\n";
 
 constexpr std::string_view ViewDefaultsHelp =
     "Die Felder des Betrachters erhalten beim Öffnen die Voreinstellungen der\n"
@@ -81,6 +85,7 @@ struct ViewOptions {
   int Row = -1;
   int Col = -1;
   bool NoMuster = false;
+  std::string Settings;
 
   // Parsed from the texts.
   std::array<int, 3> Rgb{};
@@ -103,6 +108,7 @@ void AddViewOptions(ViewOptions& o, std::vector<Option>& options)
   options.push_back(Option{"row", 0, MaxOffset, &o.Row});
   options.push_back(Option{"col", 0, MaxOffset, &o.Col});
   options.push_back(Option{"no-muster", 0, 0, nullptr, &o.NoMuster});
+  options.push_back(Option{"settings", 0, 0, nullptr, nullptr, &o.Settings});
 }
 
 StretchOption ParseStretch(const std::string& text)
@@ -172,24 +178,61 @@ struct ViewerRun {
   std::string Status;
 };
 
+// The area of the picture that the chosen picture will fill, in the window
+// it will be drawn in (the opening one with the zoom of --zoom), from the
+// files' sizes; empty when there is no chosen picture.
+FilledArea ChosenPictureArea(const Workspace& ws, const ViewOptions& o, const Surface& picture)
+{
+  const ViewerState& v = ws.Viewer;
+  const SceneWindow at{v.RowOffset, v.ColOffset, o.Zoom != 0 ? o.Zoom : v.ZoomFactor};
+  const int w = picture.Width(), h = picture.Height();
+  if (o.Channel != 0) return AreaFilled(v, {ViewerChannelFile(ws, o.Channel)}, at, w, h);
+  if (!o.Composite.empty())
+    return AreaFilled(v, {ViewerChannelFile(ws, o.Rgb[0]), ViewerChannelFile(ws, o.Rgb[1]), ViewerChannelFile(ws, o.Rgb[2])},
+                      at, w, h);
+  if (!o.Index.empty()) return IndexAreaFilled(v, ViewerChannelFile(ws, o.Ab[0]), ViewerChannelFile(ws, o.Ab[1]), at, w, h);
+  return {};
+}
+
+// leaveOutOpening: the viewer's opening picture of channel 1 is drawn only
+// where the chosen picture does not provably replace every pixel of it. The
+// chosen picture comes in the same window (no --row or --col; the zoom may
+// differ), and whatever else happens in between (the palette bar, the
+// stretch values) does not depend on what channel 1 left, so the result is
+// the same picture, pixel for pixel, without reading the scene twice.
 void OpenSceneAndShow(ViewerRun& run, const std::string& sceneArgument, const ViewOptions& o,
-                      std::string_view command, std::ostream& err)
+                      std::string_view command, std::ostream& err, bool leaveOutOpening = false)
 {
   const std::string scene = ProgramPath(sceneArgument);
   RequireInputFile(scene, sceneArgument, "Die Szene");
+  const std::string settings = o.Settings.empty() ? std::string() : ProgramPath(o.Settings);
+  if (!settings.empty()) RequireInputFile(settings, o.Settings, "Die Einstellungsdatei");
   EnsureGuiApplication();
 
   Workspace& ws = *run.Ws;
   ViewerState& v = ws.Viewer;
   ViewerControls& c = run.Controls;
   StartViewerState(ws, ViewerBoxWidth, ViewerBoxHeight, clBtnFace);
-  const ViewerOpenOutcome opened = OpenViewerScene(ws, c, scene, run.Picture, !o.NoMuster);
+  const bool mayLeaveOut = leaveOutOpening && o.Row < 0 && o.Col < 0;
+  ViewerOpenOutcome opened = OpenViewerScene(ws, c, scene, run.Picture, !o.NoMuster, !mayLeaveOut);
+  if (opened.ChannelOneDue && !opened.Drawn) {
+    const SceneWindow opening{v.RowOffset, v.ColOffset, v.ZoomFactor};
+    const FilledArea first =
+        AreaFilled(v, {ViewerChannelFile(ws, 1)}, opening, run.Picture.Width(), run.Picture.Height());
+    if (!ChosenPictureArea(ws, o, run.Picture).Holds(first)) {
+      opened.Status = DrawChannelView(ws, c, 1, run.Picture);
+      opened.Drawn = true;
+    }
+  }
   if (!v.SceneLoaded)
     throw InputError{"Die Szene „" + sceneArgument + "“ wurde nicht geladen: " +
                      Latin1ToUtf8(NotLoadedReason(opened.Scene))};
   if (!opened.Scene.Message.empty())
     err << Program << " " << command << ": " << Latin1ToUtf8(opened.Scene.Message) << "\n";
   run.Status = opened.Status;
+  // "Laden": the stretch pairs and channels of the file, which the options
+  // below may change again.
+  if (!settings.empty()) LoadViewerSettingsFile(settings, c, ws.SettingsBlock);
 
   if (o.Palette >= 0) ChooseViewerPalette(ws, o.Palette, run.Picture);
 
@@ -257,7 +300,7 @@ constexpr std::string_view RenderUsage =
     "                              --index A,B [--kind N] [--threshold T])\n"
     "                              [--zoom N] [--row N] [--col N] [--palette N]\n"
     "                              [--stretch K:LO,HI …] [--no-muster]\n"
-    "                              --out DATEI.png\n"
+    "                              [--settings DATEI.ein] --out DATEI.png\n"
     "\n"
     "Öffnet SZENE so, wie der Betrachter sie mit „Datei laden“ öffnet (dabei\n"
     "zeigt er Kanal 1), setzt seine Felder nach den Optionen und schreibt sein\n"
@@ -298,7 +341,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   RequireOutputFolder(outPath);
 
   ViewerRun run;
-  OpenSceneAndShow(run, sceneArgument, view, "render", err);
+  OpenSceneAndShow(run, sceneArgument, view, "render", err, true);
   WritePngFile(outPath, run.Picture);
 
   out << Latin1ToUtf8(run.Status) << "\n"
@@ -482,11 +525,101 @@ int RunCut(const std::vector<std::string>& args, std::ostream& out, std::ostream
   return ExitSuccess;
 }
 
+// --- export ---
+
+constexpr std::string_view ExportUsage =
+    "Aufruf: velumbra-batch export SZENE (--msg | --modis)\n"
+    "                              (--channel K | --composite R,G,B | --index A,B)\n"
+    "                              [--at X,Y] [Optionen des Bildes wie bei render]\n"
+    "                              --out DATEI.jpg\n"
+    "\n"
+    "Die Ausgabe in voller Auflösung wie „MSG-->JPG“ und „MODIS->JPG“ im\n"
+    "Betrachter: SZENE (RAW oder PGM) wird wie mit „Datei laden“ geöffnet, das\n"
+    "gewählte Bild gezeigt, und ein Klick an der Bildstelle X,Y (Vorgabe 0,0)\n"
+    "schreibt dieses Bild mit jedem Pixel der Szene als JPEG-Datei (Qualität\n"
+    "95), Byte für Byte wie der Betrachter:\n"
+    "\n"
+    "  --msg     3712 × 3712 Pixel ab Zeile 0 und Pixel 0\n"
+    "  --modis   die ganze Szene\n"
+    "\n"
+    "Kanäle mit ihrer Streckung oder Palette, das Dreikanalbild mit den\n"
+    "Streckungen seiner Kanäle, der Index mit jedem Pixel in den Farben von\n"
+    "Palette 3.\n"
+    "\n";
+
+constexpr std::string_view ExportTail =
+    "\n"
+    "Rückgabewert 0, wenn das Bild geschrieben ist; 1, wenn die Szene fehlt,\n"
+    "keine RAW- oder PGM-Szene ist, kleiner als das Bild ist, eine gewählte\n"
+    "Kanaldatei fehlt oder die Datei nicht geschrieben werden kann; 2 bei\n"
+    "falschem Aufruf.\n"
+    "\n"
+    "Optionen:\n"
+    "  --msg               3712 × 3712 Pixel („MSG-->JPG“)\n"
+    "  --modis             die ganze Szene („MODIS->JPG“)\n"
+    "  --at X,Y            die Bildstelle des Klicks, X 0 bis 879, Y 0 bis 607\n";
+
+const std::string& ExportHelp()
+{
+  static const std::string help = std::string(ExportUsage) + std::string(ViewDefaultsHelp) +
+                                  std::string(ExportTail) + std::string(ViewOptionsHelp) +
+                                  "  --out DATEI         die JPEG-Datei, die geschrieben wird\n"
+                                  "  --help              diese Hilfe\n";
+  return help;
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+  ViewOptions view;
+  bool msg = false, modis = false;
+  std::string at = "0,0", outArgument;
+  std::vector<Option> options;
+  AddViewOptions(view, options);
+  options.push_back(Option{"msg", 0, 0, nullptr, &msg});
+  options.push_back(Option{"modis", 0, 0, nullptr, &modis});
+  options.push_back(Option{"at", 0, 0, nullptr, nullptr, &at});
+  options.push_back(Option{"out", 0, 0, nullptr, nullptr, &outArgument});
+  const std::string sceneArgument = SingleArgument(args, options, "SZENE");
+  CheckViewOptions(view, true);
+  if (msg == modis) throw UsageError{"genau eins von --msg und --modis angeben"};
+  const std::vector<int> xy = ParseNumberList("at", at, 2, 0, ViewerBoxWidth - 1);
+  if (xy[1] > ViewerBoxHeight - 1)
+    throw UsageError{"--at: Y " + std::to_string(xy[1]) + " liegt außerhalb von 0 bis " +
+                     std::to_string(ViewerBoxHeight - 1)};
+  if (outArgument.empty()) throw UsageError{"--out fehlt"};
+  const std::string outPath = ProgramPath(outArgument);
+  RequireOutputFolder(outPath);
+
+  ViewerRun run;
+  OpenSceneAndShow(run, sceneArgument, view, "export", err);
+  const ViewerState& v = run.Ws->Viewer;
+  const std::string tooSmall = "Funktion nicht möglich:Bild zu klein!";
+  const auto size = ExportSizeFor(v, msg);
+  if (!size) throw InputError{tooSmall + " (die Ausgabe in voller Auflösung gibt es nur für RAW- und PGM-Szenen)"};
+  const auto start = ExportStartFor(v, *size, xy[0], xy[1]);
+  if (!start)
+    throw InputError{tooSmall + " (die Szene ist kleiner als " + std::to_string(size->Width) + " × " +
+                     std::to_string(size->Height) + " Pixel)"};
+  SaveJpegPicture(outPath, DrawFullResolution(*run.Ws, run.Controls, *start, *size));
+
+  out << Latin1ToUtf8(run.Status) << "\n"
+      << "Bild " << size->Width << " × " << size->Height << " ab Zeile " << start->Line << ", Pixel "
+      << start->Pixel << " geschrieben: „" << outArgument << "“\n"
+      << "Vorgeschlagener Name im Betrachter: " << Latin1ToUtf8(ProposedExportName(v, msg)) << "\n";
+  return ExitSuccess;
+}
+
 }  // namespace
 
 Command RenderCommand()
 {
   return {"render", "das Bild des Betrachters als PNG-Datei schreiben", RenderHelp(), RunRender};
+}
+
+Command ExportCommand()
+{
+  return {"export", "ein Bild in voller Auflösung als JPEG-Datei schreiben wie „MSG-->JPG“", ExportHelp(),
+          RunExport};
 }
 
 Command CutCommand()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/picture_description.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/viewer_state.h"
@@ -141,15 +142,6 @@ std::int64_t CutStart(const ViewerState& v, const CutRequest& request)
 {
   return request.CutTop < 1 ? v.HeaderLength
                             : static_cast<std::int64_t>(request.CutTop) * v.PixelsPerLine + v.HeaderLength;
-}
-
-// Removes from name the extension of its last component (from the last dot on).
-std::string WithoutExtension(const std::string& name)
-{
-  const std::size_t dot = name.rfind('.');
-  const std::size_t separator = name.find_last_of("/\\");
-  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return name;
-  return name.substr(0, dot);
 }
 
 }  // namespace
@@ -342,40 +334,13 @@ std::vector<std::string> WritePhotoSet(const std::string& outputName, const Surf
   }
   for (auto& file : outFiles) file.Close();
 
-  const std::vector<std::string> description = PhotoDescriptionLines();
+  const std::vector<std::string> description = ScreenPictureDescriptionLines(Side);
   for (int f = 1; f <= 5; ++f) {
     const std::string name = base + std::to_string(f) + ".doc";
     files::WriteLines(name, description);
     written.push_back(name);
   }
   return written;
-}
-
-std::vector<std::string> PhotoDescriptionLines()
-{
-  return {
-      "file title  : TESTBILD",
-      "data type   : byte",
-      "file type   : binary",
-      "columns     : 480",
-      "rows        : 480",
-      "ref. system : plane",
-      "ref. units  : m",
-      "unit dist.  : 0000.0000",
-      "min. X      : 000",
-      "max. X      : 000",
-      "min. Y      : 0.0000000",
-      "max. Y      : 000000.000000",
-      "pos.n error : unknown",
-      "resolution  : 0000.00000",
-      "min. value  : 0",
-      "max. value  : 255",
-      "value units : unspecified",
-      "value error : unknown",
-      "flag value  : none",
-      "flag def.n  : none",
-      "legend cats : 0",
-  };
 }
 
 std::string ProjectFolder(const std::string& startDir, const std::string& prefix, const std::string& date,

@@ -70,10 +70,9 @@ std::string TiffDateTime(std::time_t time);
 
 // The photo set: five 480 x 480 IMG files from the picture around the click
 // (blue, green, red, green, blue; 0 written as 1; outside the picture white),
-// each with the 21-line photo description. Returns the files written.
+// each with the 21-line screen picture description. Returns the files written.
 std::vector<std::string> WritePhotoSet(const std::string& outputName, const Surface& picture, int clickX,
                                        int clickY);
-std::vector<std::string> PhotoDescriptionLines();
 
 // StartDir + "/Projekte/vb_" + date + "_" + name (photo sets: "fo_").
 std::string ProjectFolder(const std::string& startDir, const std::string& prefix, const std::string& date,

@@ -64,21 +64,54 @@ class LineReader {
         pixels_[static_cast<std::size_t>(i)] =
             static_cast<std::uint8_t>((raw_[2 * i] * 64 + raw_[2 * i + 1] / 4) % 256);
     }
-    // The next line follows the skipped ones, but never lies past the end.
-    position_ = std::min(position_ + static_cast<std::int64_t>(got) + skipBytes_, size_);
+    position_ = Following(position_, static_cast<std::int64_t>(got), skipBytes_, size_);
     return tenBit_ ? pixels_.data() : raw_.data();
   }
 
+  // How many lines in a row HasData allows, for a file of size bytes (the
+  // reads themselves stop only at the file's end).
+  static int LinesAvailable(const ViewerState& v, const SceneWindow& at, const RowGeometry& g, std::int64_t size,
+                            int most)
+  {
+    const std::int64_t lineBytes = LineBytes(v);
+    const std::int64_t skip = SkipBytes(v, g);
+    std::int64_t position = FirstPosition(v, at, size);
+    int lines = 0;
+    while (lines < most && position < size) {
+      position = Following(position, std::min(lineBytes, size - position), skip, size);
+      ++lines;
+    }
+    return lines;
+  }
+
  private:
+  static std::int64_t LineBytes(const ViewerState& v)
+  {
+    return v.SampleMode == 2 ? TenBitLineBytes : std::max(v.PixelsPerLine, 0);
+  }
+  static std::int64_t SkipBytes(const ViewerState& v, const RowGeometry& g)
+  {
+    return static_cast<std::int64_t>(g.Zoom - 1) * v.PixelsPerLine;
+  }
+  static std::int64_t FirstPosition(const ViewerState& v, const SceneWindow& at, std::int64_t size)
+  {
+    const std::int64_t start = at.FirstLine < 1 ? v.HeaderLength
+                                                : static_cast<std::int64_t>(at.FirstLine) * v.PixelsPerLine + v.HeaderLength;
+    return std::clamp<std::int64_t>(start, 0, size);
+  }
+  // The next line follows the skipped ones, but never lies past the end.
+  static std::int64_t Following(std::int64_t position, std::int64_t got, std::int64_t skip, std::int64_t size)
+  {
+    return std::min(position + got + skip, size);
+  }
+
   LineReader(const ViewerState& v, files::BinaryFile file, const SceneWindow& at, const RowGeometry& g)
       : file_(std::move(file)), tenBit_(v.SampleMode == 2)
   {
-    lineBytes_ = tenBit_ ? TenBitLineBytes : std::max(v.PixelsPerLine, 0);
+    lineBytes_ = static_cast<int>(LineBytes(v));
     size_ = file_.Size();
-    const std::int64_t start = at.FirstLine < 1 ? v.HeaderLength
-                                                : static_cast<std::int64_t>(at.FirstLine) * v.PixelsPerLine + v.HeaderLength;
-    position_ = std::clamp<std::int64_t>(start, 0, size_);
-    skipBytes_ = static_cast<std::int64_t>(g.Zoom - 1) * v.PixelsPerLine;
+    position_ = FirstPosition(v, at, size_);
+    skipBytes_ = SkipBytes(v, g);
     const std::size_t reach = static_cast<std::size_t>(g.FirstPixel) +
                               static_cast<std::size_t>(g.Shown) * static_cast<std::size_t>(g.Zoom) + 16;
     raw_.assign(std::max<std::size_t>(static_cast<std::size_t>(lineBytes_), reach), 0);
@@ -146,6 +179,11 @@ const std::vector<std::uint8_t>& IndexTable(int kind, float angle)
 }
 
 }  // namespace
+
+int FirstShownPixel(const ViewerState& v, const SceneWindow& at, int pictureWidth)
+{
+  return GeometryOf(v, at, pictureWidth).FirstPixel;
+}
 
 void DrawChannel(const ViewerState& v, const std::string& fileName, const SceneWindow& at,
                  const PaletteTable& palette, Surface& picture)
@@ -235,6 +273,38 @@ long DrawIndex(const ViewerState& v, int kind, float indexAngle, const std::stri
 std::string IndexCountText(int threshold, long count)
 {
   return "NDVI>" + FixedDecimals((threshold - 120) / 120.0, 4, 2) + " : " + RightAligned(count, 10);
+}
+
+FilledArea AreaFilled(const ViewerState& v, const std::vector<std::string>& fileNames, const SceneWindow& at,
+                      int width, int height)
+{
+  if (width <= 0 || height <= 0 || v.PixelsPerLine <= 0 || fileNames.empty()) return {};
+  const RowGeometry g = GeometryOf(v, at, width);
+  // WalkRows: as long as every file has data and the line lies in the scene.
+  int rows = height;
+  for (const std::string& name : fileNames) {
+    const auto file = files::BinaryFile::TryOpen(name, files::BinaryFile::Mode::Read);
+    if (!file) return {};  // the drawing leaves the picture as it was
+    rows = std::min(rows, LineReader::LinesAvailable(v, at, g, file->Size(), rows));
+  }
+  for (int y = 1; y <= rows; ++y)
+    if (static_cast<std::int64_t>(at.FirstLine) + static_cast<std::int64_t>(y) * g.Zoom >
+        static_cast<std::int64_t>(v.LineCount) - g.Zoom) {
+      rows = y - 1;
+      break;
+    }
+  // Each row: the shown pixels, then FillRowRest to the right edge at zoom 3 to 6.
+  FilledArea area;
+  area.Rows = rows;
+  if (g.Shown > 0) area.Columns = g.Shown >= width || g.Zoom >= 3 ? width : g.Shown;
+  return area;
+}
+
+FilledArea IndexAreaFilled(const ViewerState& v, const std::string& fileA, const std::string& fileB,
+                           const SceneWindow& at, int width, int height)
+{
+  if (std::max(at.Zoom, 1) < 5) return {};
+  return AreaFilled(v, {fileA, fileB}, at, width, height);
 }
 
 }  // namespace velumbra

@@ -3,6 +3,7 @@
 // subsampling: one channel through a palette, three channels as a colour
 // composite, or a two-channel index. Each reads only the lines it shows.
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 #include "workspace/index_and_palettes.h"
@@ -17,6 +18,11 @@ struct SceneWindow {
   int FirstPixel = 0;  // scene pixel shown in the left picture column
   int Zoom = 1;        // every Zoom-th pixel of every Zoom-th line
 };
+
+// The scene pixel shown in the left column of a picture of the given width:
+// the requested first pixel, lowered where the row would run past the end of
+// the line. Lines are never moved: rows past the scene's end stay undrawn.
+int FirstShownPixel(const ViewerState& v, const SceneWindow& at, int pictureWidth);
 
 // Draws one channel file into the picture. A file that cannot be opened
 // leaves the picture unchanged. Read errors throw IoError.
@@ -36,5 +42,27 @@ long DrawIndex(const ViewerState& v, int kind, float indexAngle, const std::stri
 
 // The text written at 10, 10 after an index picture.
 std::string IndexCountText(int threshold, long count);
+
+// What a drawing fills, found from the files' sizes alone (nothing is read):
+// every pixel of rows 0..Rows-1 in columns 0..Columns-1 gets a new value.
+struct FilledArea {
+  int Rows = 0;
+  int Columns = 0;
+  bool Empty() const { return Rows <= 0 || Columns <= 0; }
+  // Every pixel of other lies inside this area.
+  bool Holds(const FilledArea& other) const
+  {
+    return other.Empty() || (Rows >= other.Rows && Columns >= other.Columns);
+  }
+};
+
+// The area that DrawChannel (one file) or DrawComposite (three files) fills
+// in a picture of width x height.
+FilledArea AreaFilled(const ViewerState& v, const std::vector<std::string>& fileNames, const SceneWindow& at,
+                      int width, int height);
+// The same for DrawIndex: at zoom 1 to 4 it keeps every pixel at or below
+// the threshold, so it fills nothing for sure; from zoom 5 on, as above.
+FilledArea IndexAreaFilled(const ViewerState& v, const std::string& fileA, const std::string& fileB,
+                           const SceneWindow& at, int width, int height);
 
 }  // namespace velumbra

@@ -28,7 +28,8 @@ void WriteSettingsFile(const std::string& fileName, const SettingsArray& block)
   std::vector<std::string> lines;
   lines.reserve(block.size());
   for (std::int32_t value : block) lines.push_back(std::to_string(static_cast<long long>(value) + 1000));
-  files::WriteLines(fileName, lines);
+  // Replaced only once complete: a failed write keeps the old settings.
+  files::WriteReplacing(fileName, [&](const std::string& temporary) { files::WriteLines(temporary, lines); });
 }
 
 }  // namespace velumbra

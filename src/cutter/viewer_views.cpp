@@ -23,7 +23,19 @@ constexpr int StretchSpins[8][2] = {{0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 
 // The channel selectors whose bound follows the files found.
 constexpr int SelectorSpins[] = {21, 22, 14, 15, 16, 23};
 
-SceneWindow WindowOf(const ViewerState& v) { return SceneWindow{v.RowOffset, v.ColOffset, v.ZoomFactor}; }
+// The part of the scene a view draws. Where the drawing lowers the first
+// shown pixel so that the row fits the line, ColOffset becomes that pixel:
+// the mouse read-out, the rubber band and the cut then name the scene pixel
+// under the mouse, not one further right.
+SceneWindow ShownWindow(ViewerState& v, const Surface& picture)
+{
+  SceneWindow at{v.RowOffset, v.ColOffset, v.ZoomFactor};
+  if (!picture.IsEmpty() && v.PixelsPerLine > 0) {
+    at.FirstPixel = FirstShownPixel(v, at, picture.Width());
+    v.ColOffset = at.FirstPixel;
+  }
+  return at;
+}
 
 std::string PgmStatusPrefix(const Workspace& ws)
 {
@@ -182,7 +194,7 @@ void ApplySettingsBlock(ViewerControls& c, const SettingsArray& block)
 // --- Opening ---
 
 ViewerOpenOutcome OpenViewerScene(Workspace& ws, ViewerControls& c, const std::string& fileName, Surface& picture,
-                                  bool readMuster)
+                                  bool readMuster, bool drawChannelOne)
 {
   ViewerState& v = ws.Viewer;
   ViewerOpenOutcome out;
@@ -202,8 +214,11 @@ ViewerOpenOutcome OpenViewerScene(Workspace& ws, ViewerControls& c, const std::s
     v.RowOffset = 0;
     v.ColOffset = 0;
     v.ViewerPaletteNumber = 0;
-    out.Status = DrawChannelView(ws, c, 1, picture);
-    out.Drawn = true;
+    out.ChannelOneDue = true;
+    if (drawChannelOne) {
+      out.Status = DrawChannelView(ws, c, 1, picture);
+      out.Drawn = true;
+    }
   } else {
     out.Status = SceneParameterStatus(v);
   }
@@ -220,7 +235,7 @@ std::string DrawChannelView(Workspace& ws, const ViewerControls& c, int channel,
     BuildPalette(v.ViewerPaletteNumber, ws.Palette);
   else
     GreyStretchPalette(StretchLower(c, v, channel), StretchUpper(c, v, channel), ws.Palette);
-  DrawChannel(v, ViewerChannelFile(ws, channel), WindowOf(v), ws.Palette, picture);
+  DrawChannel(v, ViewerChannelFile(ws, channel), ShownWindow(v, picture), ws.Palette, picture);
   ws.ScreenBitmap = picture;
   return ChannelStatusText(ws, channel);
 }
@@ -256,7 +271,7 @@ std::string DrawCompositeView(Workspace& ws, const ViewerControls& c, Surface& p
       v.SceneKind == ScenePgm
           ? PgmStatusPrefix(ws) + ZeroPadded(r, 2) + "_" + ZeroPadded(g, 2) + "_" + ZeroPadded(b, 2)
           : ChannelStatusText(ws, r);
-  DrawComposite(v, ViewerChannelFile(ws, r), ViewerChannelFile(ws, g), ViewerChannelFile(ws, b), WindowOf(v),
+  DrawComposite(v, ViewerChannelFile(ws, r), ViewerChannelFile(ws, g), ViewerChannelFile(ws, b), ShownWindow(v, picture),
                 v.CompLutRed, v.CompLutGreen, v.CompLutBlue, picture);
   ws.ScreenBitmap = picture;
   return status;
@@ -270,7 +285,7 @@ std::string DrawIndexView(Workspace& ws, const ViewerControls& c, Surface& pictu
   BuildPalette(v.ViewerPaletteNumber, ws.Palette);
   v.ViewMode = ViewIndex;
   DrawIndex(v, v.IndexKind, ws.IndexAngle, ViewerChannelFile(ws, a), ViewerChannelFile(ws, b), v.IndexThreshold,
-            ws.Palette, WindowOf(v), picture);
+            ws.Palette, ShownWindow(v, picture), picture);
   ws.ScreenBitmap = picture;
   return v.SceneKind == ScenePgm ? PgmStatusPrefix(ws) + ZeroPadded(b, 2) + "_" + ZeroPadded(a, 2)
                                  : ChannelStatusText(ws, 4);

@@ -84,13 +84,18 @@ void ApplySettingsBlock(ViewerControls& c, const SettingsArray& block);
 // the selector bound, the zoom shown in SpinEdit20, the presets (while
 // PresetsOn), "muster.ein" from the current folder when readMuster is set,
 // and, when the scene loaded, channel 1 drawn into picture and ScreenBitmap.
+// With drawChannelOne false everything but that drawing is done, and
+// ChannelOneDue tells whether it was due: a caller that draws another picture
+// over the whole of it right away may leave it out, or else draw it with
+// DrawChannelView(ws, c, 1, picture) at once.
 struct ViewerOpenOutcome {
-  SceneOpenOutcome Scene;  // its Message is for the user
-  std::string Status;      // the status line afterwards
-  bool Drawn = false;      // channel 1 was drawn
+  SceneOpenOutcome Scene;      // its Message is for the user
+  std::string Status;          // the status line afterwards
+  bool Drawn = false;          // channel 1 was drawn
+  bool ChannelOneDue = false;  // channel 1 was due (drawn, or left to the caller)
 };
 ViewerOpenOutcome OpenViewerScene(Workspace& ws, ViewerControls& c, const std::string& fileName,
-                                  Surface& picture, bool readMuster = true);
+                                  Surface& picture, bool readMuster = true, bool drawChannelOne = true);
 
 // The three pictures. Each builds its palette or tables into the workspace,
 // sets ViewMode, draws into picture, copies it to ScreenBitmap and returns the

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -10,6 +11,7 @@
 #include <ctime>
 
 #include "cutter/maxpix_dialog.h"
+#include "cutter/satellite_import_dialog.h"
 #include "cutter/scene_files.h"
 #include "cutter/viewer_views.h"
 #include "platform/clipboard.h"
@@ -105,7 +107,8 @@ void THRPX::BuildControls()
   Button7 = MakeButton("Button7", "Eine neue  *.IMG / *LAN / *TIF / *.RAW - Datei laden  ---------------------->",
                        114, 6, BoxWidth - 140, 26);
   Button7->setStyleSheet("text-align: left; padding-left: 6px;");
-  MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+  auto* inspect = MakeButton("Button16", "H", 8 + BoxWidth - 20, 6, 20, 26);
+  connect(inspect, &QPushButton::clicked, this, [this] { Run(&THRPX::OnAnaTifClick); });
 
   PaintBox6 = new PaintBox(central, "PaintBox6", BoxWidth, BoxHeight);
   PaintBox6->move(8, 38);
@@ -221,6 +224,7 @@ void THRPX::BuildMenu()
       menuItems_[item] = action;
     }
   }
+  AddSatelliteImportItem();
   connect(MenuItem("MaxPixZeil"), &QAction::triggered, this, [this] { Run(&THRPX::OnMaxPixZeilClick); });
   const std::pair<const char*, Cut> cuts[] = {
       {"TIF-480-Bild", Cut::Tif}, {"PIX-600-Bild", Cut::Pix}, {"600*600 -> Clip", Cut::Clip}};
@@ -232,6 +236,7 @@ void THRPX::BuildMenu()
     connect(MenuItem("Pal" + std::to_string(n)), &QAction::triggered, this,
             [this, n] { Guarded(ctx_.Dlg, [this, n] { OnPaletteClick(n); }); });
   }
+  ConnectOutputMenus();
 }
 
 void THRPX::OnHRPTCreate()
@@ -269,17 +274,39 @@ void THRPX::OnDateiClick()
   FileDialogRequest request;
   request.Filter = "IMG|*.img|LAN|*.lan|TIF|*.tif|RAW|*.raw|PGM|*.pgm";
   const auto chosen = ctx_.Dlg.OpenFile(request);
-  if (!chosen) return;
+  if (chosen) OpenSceneFile(*chosen);
+}
+
+void THRPX::OpenSceneFile(const std::string& fileName)
+{
   ViewerControls c = Controls();
   ViewerOpenOutcome outcome;
   {
     ScopedHourglass busy;
-    outcome = OpenViewerScene(ctx_.Ws, c, *chosen, PaintBox6->Picture());
+    outcome = OpenViewerScene(ctx_.Ws, c, fileName, PaintBox6->Picture());
   }
   ShowControls(c);
   if (!outcome.Scene.Message.empty()) ctx_.Dlg.Message(outcome.Scene.Message);
   SetStatus(outcome.Status);
   PaintBox6->Draw().Draw(0, 0, ctx_.Ws.ScreenBitmap);
+}
+
+void THRPX::AddSatelliteImportItem()
+{
+  // The satellite import closes the "EINGABE" menu; its caption is not
+  // Latin-1 ("…"), so it is added on its own.
+  auto* input = qobject_cast<QMenu*>(MenuItem("MaxPixZeil")->parent());
+  QAction* action = input->addAction(QString::fromUtf8(SatelliteImportItem));
+  menuItems_[SatelliteImportItem] = action;
+  connect(action, &QAction::triggered, this, [this] { Run(&THRPX::OnSatelliteImportClick); });
+}
+
+void THRPX::OnSatelliteImportClick()
+{
+  SatelliteImportDialog dialog(ctx_, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.ImportedScene().empty()) return;
+  // The new scene opens as "Datei laden" opens it: channel 1 is drawn.
+  OpenSceneFile(dialog.ImportedScene());
 }
 
 void THRPX::OnKanalClick(int k)
@@ -487,6 +514,10 @@ void THRPX::OnPaintBox6MouseDown(int x, int y)
   if (v.ArmedClip) {
     v.ArmedClip = false;
     PerformClip(x, y);
+  }
+  if (v.ArmedExport) {
+    v.ArmedExport = false;
+    PerformExport(x, y);
   }
   bool cut = false;
   if (v.ArmedUgSet) {

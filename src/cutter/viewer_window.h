@@ -10,6 +10,7 @@
 #include "cutter/cut_writer.h"
 #include "cutter/maxpix_dialog.h"
 #include "cutter/viewer_views.h"
+#include "platform/canvas.h"
 #include "workspace/app_context.h"
 
 class QAction;
@@ -33,6 +34,12 @@ class THRPX : public QMainWindow {
   // Handlers, named after their control and event.
   void OnHRPTCreate();
   void OnDateiClick();
+  // Opens the scene the file belongs to, as "Datei laden" does after its dialog.
+  void OpenSceneFile(const std::string& fileName);
+  // "Satellitenszene importieren …" (menu "EINGABE"): the import dialog; a
+  // finished import opens channel 1 of the new scene.
+  void OnSatelliteImportClick();
+  static constexpr const char* SatelliteImportItem = "Satellitenszene importieren …";
   void OnKanalClick(int channel);      // "Kanal1" .. "Kanal7"
   void OnButton9Click();               // "Kanal" with SpinEdit23 (channels 8..11)
   void OnSpinEdit23Change();
@@ -49,6 +56,32 @@ class THRPX : public QMainWindow {
   void OnButton14Click();              // "zurück"
   void OnPaintBox6MouseMove(int x, int y);
   void OnPaintBox6MouseDown(int x, int y);
+
+  // The menus' picture input and output, settings, file tools and the
+  // full-resolution export (viewer_window_menus.cpp).
+  void OnHgtClick(int divisor);        // "4*hgt->dgm4" .. "4*hgt->dgmO"
+  void OnAnaTifClick();                // "AnaTIF" and Button16 "H"
+  void OnTifKoDruClick();
+  void OnThermalClick();               // "*6X.TIF->*06.TIF"
+  void OnModSubPgmClick();             // "MODsub->PGM"
+  void OnModKorPgmClick();             // "MODkorPGM"
+  void OnClipboardScrClick();          // "Clipboard->SCR"
+  void OnClipBoardSpezialClick();
+  void OnBmpScrClick();                // "BMP->SCR"
+  void OnJpgScrClick();                // "JPG800*600->SCR"
+  void OnScrClipboardClick();          // "Scr -> Clipboard"
+  void On700JpgClick();                // "700*500-->JPG"
+  void OnScrJpgClick();                // "SCR-->JPG"
+  void OnScrBmpClick();                // "SCR-->BMP"
+  void OnExportClick(bool msg);        // "MSG-->JPG", "MODIS->JPG"
+  void OnDocZeigenClick();             // "*.DOC zeigen"
+  void OnBeschriftenClick();
+  void OnBildinfoClick();
+  void OnMerkenClick();
+  void OnHolenClick();
+  void OnSpeichernClick();
+  void OnLadenClick();
+  void OnSchriftartClick();            // "Schriftart/Farbe"
 
   // Cut actions: arming, then a click on the picture performs them.
   enum class Cut { UgSet, PhotoSet, Tif, Pix, Clip };
@@ -71,9 +104,13 @@ class THRPX : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenu();
+  void ConnectOutputMenus();
+  void RestorePicture();
+  void PerformExport(int x, int y);
   QSpinBox* MakeSpin(int number, int x, int y);
   QPushButton* MakeButton(const char* name, const char* caption, int x, int y, int w, int h);
   void Run(void (THRPX::*handler)());
+  void AddSatelliteImportItem();
   ViewerState& V();
   // The spin edits' values and ranges for the core, and back into the spin
   // edits after the core changed them.
@@ -95,6 +132,7 @@ class THRPX : public QMainWindow {
   std::map<int, QSpinBox*> spins_;
   std::map<std::string, QAction*> menuItems_;
   QPointer<Tzeil> tzeil_;  // cleared by Qt when the dialog goes
+  FontSpec labelFont_;     // FontDialog2: "Beschriften"
 };
 
 }  // namespace velumbra

@@ -209,8 +209,14 @@ void Canvas::TextOut(int x, int y, const std::string& latin1Text)
     QPainter painter(&surface_->MutableImage());
     painter.setFont(font);
     const int width = metrics.horizontalAdvance(text);
-    if (Brush == BrushStyle::Solid)
-      painter.fillRect(QRect(x, y, width, metrics.height()), QColor::fromRgb(ToArgb(BrushColour)));
+    if (Brush == BrushStyle::Solid) {
+      // The box is the text's cell, widened to every pixel the glyphs ink:
+      // in some fonts the underscore and the descenders reach below the
+      // cell, and on a dark picture they would vanish outside the box.
+      const QRect cell(x, y, width, metrics.height());
+      const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent());
+      painter.fillRect(cell.united(ink), QColor::fromRgb(ToArgb(BrushColour)));
+    }
     painter.setPen(QColor::fromRgb(ToArgb(Font.Colour)));
     painter.drawText(x, y + metrics.ascent(), text);
     penX_ = x + width;

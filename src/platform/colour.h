@@ -47,4 +47,12 @@ constexpr TColor FromArgb(std::uint32_t argb)
              static_cast<int>(argb & 0xFF));
 }
 
+// The text colour that reads on a background: white on dark colours, black
+// on light ones (by the background's luminance, in whole numbers).
+constexpr TColor TextColourOn(TColor background)
+{
+  const int luminance = (299 * RedOf(background) + 587 * GreenOf(background) + 114 * BlueOf(background)) / 1000;
+  return luminance < 128 ? clWhite : clBlack;
+}
+
 }  // namespace velumbra

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <utility>
 
 #include "platform/latin1.h"
@@ -425,56 +426,7 @@ void WriteAll(const std::string& path, const std::string& bytes)
   file.Close();
 }
 
-void RequireReplaceable(const std::string& path)
-{
-  const std::string native = ToNative(Resolve(path));
-  if (native.empty()) throw IoError::FromErrno(path, ENOENT);
-  CheckReplaceableNative(path, FollowLinks(native));
-}
-
-void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporary)>& write)
-{
-  const std::string resolved = ToNative(Resolve(path));
-  if (resolved.empty()) throw IoError::FromErrno(path, ENOENT);
-  const std::string target = FollowLinks(resolved);
-  CheckReplaceableNative(path, target);
-
-  // A name no other file has: mkstemp creates it, so a file of the user's
-  // that happens to be called like a temporary one is never touched.
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string nativeTemporary = folder + "." + name + ".XXXXXX";
-  const int descriptor = ::mkstemp(nativeTemporary.data());
-  if (descriptor < 0) throw IoError::FromErrno(path, errno);
-  // mkstemp makes the file private; a replaced file keeps its permissions,
-  // a new one gets what the user's umask gives.
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(descriptor, mode);
-  ::close(descriptor);
-
-  const std::string temporary = FromNative(nativeTemporary);
-  try {
-    try {
-      write(temporary);
-    } catch (const IoError& e) {
-      // The user named the file, not its temporary twin.
-      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
-    }
-    if (std::rename(nativeTemporary.c_str(), target.c_str()) != 0) throw IoError::FromErrno(path, errno);
-  } catch (...) {
-    std::remove(nativeTemporary.c_str());
-    throw;
-  }
-}
+void RequireReplaceable(const std::string& path) { ReplacementTarget(path); }
 
 std::vector<std::string> ReadLines(const std::string& path)
 {
@@ -699,6 +651,66 @@ std::string FromNative(const std::string& nativePath)
 {
   return FromQt(
       QFile::decodeName(QByteArray(nativePath.data(), static_cast<qsizetype>(nativePath.size()))));
+}
+
+}  // namespace velumbra::files
+
+namespace velumbra::files {
+
+std::string ReplacementTarget(const std::string& path)
+{
+  const std::string resolved = ToNative(Resolve(path));
+  if (resolved.empty()) throw IoError::FromErrno(path, ENOENT);
+  const std::string target = FollowLinks(resolved);
+  CheckReplaceableNative(path, target);
+  return target;
+}
+
+std::string MakeTemporaryBeside(const std::string& path, const std::string& nativeTarget)
+{
+  // mkstemp creates the name, so a file of the user's that happens to be
+  // called like a temporary one is never touched.
+  const std::size_t slash = nativeTarget.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : nativeTarget.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? nativeTarget : nativeTarget.substr(slash + 1);
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  const int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) throw IoError::FromErrno(path, errno);
+  // mkstemp makes the file private; a replaced file keeps its permissions,
+  // a new one gets what the user's umask gives.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(nativeTarget.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(descriptor, mode);
+  ::close(descriptor);
+  return temporary;
+}
+
+void WriteReplacing(const std::string& path, const std::function<void(const std::string& temporary)>& write)
+{
+  const std::string target = ReplacementTarget(path);
+  // A read-only file stays protected, as writing into it would fail.
+  if (IsFile(path) && IsReadOnly(path)) throw IoError::FromErrno(path, EACCES);
+  const std::string nativeTemporary = MakeTemporaryBeside(path, target);
+  const std::string temporary = FromNative(nativeTemporary);
+  try {
+    try {
+      write(temporary);
+    } catch (const IoError& e) {
+      // The user named the file, not its temporary twin.
+      throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
+    }
+    if (std::rename(nativeTemporary.c_str(), target.c_str()) != 0) throw IoError::FromErrno(path, errno);
+  } catch (...) {
+    std::remove(nativeTemporary.c_str());
+    throw;
+  }
 }
 
 }  // namespace velumbra::files

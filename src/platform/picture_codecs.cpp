@@ -1,4 +1,5 @@
-// Picture files: JPEG through libjpeg, BMP and PNG through Qt.
+// Picture files: JPEG through libjpeg, PNG writing through libpng, BMP and
+// PNG reading and BMP writing through Qt.
 //
 // libjpeg reports a fatal error by calling error_exit, which by default ends
 // the process. Ours jumps back with longjmp instead. The jump may only cross
@@ -7,6 +8,7 @@
 // JpegDecodeRows, JpegEncode): each sets its own jump point, works only on
 // plain structs and raw pointers, and answers false when libjpeg gave up.
 // The C++ side (file access, the Surface, exceptions) stays in the callers.
+// libpng fails the same way and PngEncode follows the same rules.
 #include "platform/picture_codecs.h"
 
 #include <QBuffer>
@@ -18,10 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 #include <jerror.h>
+#include <png.h>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
@@ -41,6 +45,7 @@ const char* const ReasonNoBmp = "Keine g\xFCltige BMP-Datei";
 const char* const ReasonNoPng = "Keine g\xFCltige PNG-Datei";
 const char* const ReasonUnknownPicture = "Unbekanntes Bildformat (erwartet: BMP, JPEG oder PNG)";
 const char* const ReasonNotEncoded = "Bild konnte nicht kodiert werden";
+const char* const ReasonPngNotWritten = "PNG-Datei konnte nicht erzeugt werden";
 const char* const ReasonTooLarge = "Bild ist zu gro\xDF";
 
 // Pictures above this many pixels are refused before memory is taken for
@@ -288,6 +293,72 @@ Surface DecodeJpeg(const std::string& path, const std::string& bytes)
   return Surface(image);
 }
 
+// ----------------------------------------------------------------- libpng glue
+
+// The PNG file grows in one malloc'd buffer, like the JPEG output.
+struct PngOutput {
+  unsigned char* Buffer = nullptr;
+  std::size_t Capacity = 0;
+  std::size_t Length = 0;
+};
+
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (out->Capacity - out->Length < length) {
+    std::size_t capacity = out->Capacity == 0 ? 65536 : out->Capacity;
+    while (capacity - out->Length < length) capacity *= 2;
+    auto* grown = static_cast<unsigned char*>(std::realloc(out->Buffer, capacity));
+    if (grown == nullptr) png_error(png, "out of memory");
+    out->Buffer = grown;
+    out->Capacity = capacity;
+  }
+  std::memcpy(out->Buffer + out->Length, data, length);
+  out->Length += length;
+}
+
+void PngFlush(png_structp) {}
+
+// 8-bit RGB rows, interlacing off. Chosen for the pictures the program
+// writes as PNG (views for the screen and for handing out, not an archive):
+// no row filter and stored deflate blocks. The file is about three bytes per
+// pixel, and writing it costs a small part of what the adaptive filters and
+// compression cost; every pixel is the same as with any other setting.
+// row is room for width * 3 bytes.
+bool PngEncode(PngOutput* out, const std::uint32_t* pixels, std::ptrdiff_t wordsPerLine, int width, int height,
+               unsigned char* row)
+{
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    return false;
+  }
+  png_set_write_fn(png, out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 0);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y) * wordsPerLine;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t word = line[x];
+      row[3 * x] = static_cast<unsigned char>(word >> 16);
+      row[3 * x + 1] = static_cast<unsigned char>(word >> 8);
+      row[3 * x + 2] = static_cast<unsigned char>(word);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 Surface DecodeWithQt(const std::string& path, const std::string& bytes, const char* format,
                      const char* reason)
 {
@@ -366,7 +437,18 @@ void WriteBmp(const std::string& path, const Surface& picture)
 void WritePng(const std::string& path, const Surface& picture)
 {
   if (picture.IsEmpty()) throw IoError(path, ReasonEmptyPicture);
-  files::WriteAll(path, EncodeWithQt(path, picture.Image(), "PNG"));
+  const QImage& image = picture.Image();  // always 32-bit RGB
+  PngOutput output;
+  struct Release {
+    PngOutput& O;
+    ~Release() { std::free(O.Buffer); }
+  } release{output};
+  std::vector<unsigned char> row(static_cast<std::size_t>(image.width()) * 3);
+  const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
+  if (!PngEncode(&output, pixels, image.bytesPerLine() / 4, image.width(), image.height(), row.data()))
+    throw IoError(path, ReasonPngNotWritten);
+  // As with JPEG, the file is written only once the picture is encoded.
+  files::WriteAll(path, std::string(reinterpret_cast<const char*>(output.Buffer), output.Length));
 }
 
 Surface ReadPicture(const std::string& path)

@@ -1,7 +1,9 @@
 #pragma once
 // Reading and writing pictures: JPEG through the libjpeg API (every JPEG the
-// program writes has quality 95 in best-quality mode), BMP and PNG through Qt.
-// Failures throw IoError naming the file.
+// program writes has quality 95 in best-quality mode), PNG written through
+// libpng for speed (no row filter, stored blocks: larger files, same pixels),
+// BMP and PNG read and BMP written through Qt. Failures throw IoError naming
+// the file.
 #include <string>
 
 #include "platform/surface.h"

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 #include "platform/desktop_printer.h"
 #include "platform/files.h"
@@ -17,7 +23,7 @@
 namespace velumbra {
 
 namespace {
-QWidget* Owner() { return QApplication::activeWindow(); }
+QWidget* Owner() { return DialogOwner(); }
 
 QString Caption() { return QApplication::applicationDisplayName(); }
 
@@ -67,16 +73,74 @@ QFileDialog* MakeFileDialog(const FileDialogRequest& request, QFileDialog::Accep
   if (!request.DefaultExt.empty()) dialog->setDefaultSuffix(ToQt(request.DefaultExt));
   if (!request.FileName.empty() && request.FileName.find('*') == std::string::npos)
     dialog->selectFile(ToQt(request.FileName));
+  // The details list: size, type and date as wide as their contents (the
+  // German dates were cut off at the default widths), the name takes the rest.
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->resize(std::max(dialog->width(), 720), std::max(dialog->height(), 440));
+  if (auto* list = dialog->findChild<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   return dialog;
 }
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
   std::unique_ptr<QFileDialog> dialog(MakeFileDialog(request, mode));
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  if (RunCentred(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
   return Accept(dialog->selectedFiles().front());
 }
 }  // namespace
+
+QWidget* DialogOwner()
+{
+  static QPointer<QWidget> lastOwner;
+  QWidget* active = QApplication::activeModalWidget();
+  if (active == nullptr || !active->isVisible()) active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible()) lastOwner = active->window();
+  if (lastOwner != nullptr && lastOwner->isVisible()) return lastOwner;
+  return nullptr;
+}
+
+namespace {
+
+// Centres a dialog over its owner when it shows, with its final size, and
+// keeps it on the owner's screen.
+class CentreOnShow : public QObject {
+ public:
+  CentreOnShow(QDialog& dialog, QWidget* owner) : QObject(&dialog), owner_(owner) { dialog.installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    auto* dialog = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && dialog != nullptr && owner_ != nullptr) {
+      QRect frame = dialog->frameGeometry();
+      frame.moveCenter(owner_->frameGeometry().center());
+      if (const QScreen* screen = owner_->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
+      }
+      dialog->move(frame.topLeft());
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace
+
+int RunCentred(QDialog& dialog)
+{
+  QWidget* owner = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : DialogOwner();
+  new CentreOnShow(dialog, owner);
+  return dialog.exec();
+}
 
 QString ToQtFilter(const std::string& filter)
 {
@@ -104,17 +168,18 @@ std::optional<std::string> QtDialogs::OpenPicture(const FileDialogRequest& reque
 std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
                                 const std::string& defaultValue)
 {
-  bool ok = false;
-  const QString text = QInputDialog::getText(Owner(), ToQt(caption), ToQt(prompt), QLineEdit::Normal,
-                                             ToQt(defaultValue), &ok);
-  if (!ok) return defaultValue;
-  return FromQt(text);
+  QInputDialog dialog(Owner());
+  dialog.setWindowTitle(ToQt(caption));
+  dialog.setLabelText(ToQt(prompt));
+  dialog.setTextValue(ToQt(defaultValue));
+  if (RunCentred(dialog) != QDialog::Accepted) return defaultValue;
+  return FromQt(dialog.textValue());
 }
 
 void QtDialogs::Message(const std::string& text)
 {
   QMessageBox box(QMessageBox::NoIcon, Caption(), ToQt(text), QMessageBox::Ok, Owner());
-  box.exec();
+  RunCentred(box);
 }
 
 bool QtDialogs::Question(const std::string& text)
@@ -123,22 +188,24 @@ bool QtDialogs::Question(const std::string& text)
   QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
   box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
-  box.exec();
+  RunCentred(box);
   return box.clickedButton() == yes;
 }
 
 std::optional<TColor> QtDialogs::ChooseColour(TColor initial)
 {
-  const QColor chosen = QColorDialog::getColor(QColor::fromRgb(ToArgb(initial)), Owner());
+  QColorDialog dialog(QColor::fromRgb(ToArgb(initial)), Owner());
+  if (RunCentred(dialog) != QDialog::Accepted) return std::nullopt;
+  const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return std::nullopt;
   return RGB(chosen.red(), chosen.green(), chosen.blue());
 }
 
 std::optional<FontSpec> QtDialogs::ChooseFont(const FontSpec& initial)
 {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, ToQFont(initial), Owner());
-  if (!ok) return std::nullopt;
+  QFontDialog dialog(ToQFont(initial), Owner());
+  if (RunCentred(dialog) != QDialog::Accepted) return std::nullopt;
+  const QFont font = dialog.selectedFont();
   FontSpec fontSpec = initial;
   fontSpec.Name = FromQt(font.family());
   if (font.pixelSize() > 0) {
@@ -155,7 +222,7 @@ std::optional<FontSpec> QtDialogs::ChooseFont(const FontSpec& initial)
 bool QtDialogs::PrinterSetup()
 {
   QPageSetupDialog dialog(&DesktopPrinter(), Owner());
-  return dialog.exec() == QDialog::Accepted;
+  return RunCentred(dialog) == QDialog::Accepted;
 }
 
 }  // namespace velumbra

@@ -2,6 +2,7 @@
 // The real dialogs of the desktop.
 #include "platform/dialogs.h"
 
+class QDialog;
 class QWidget;
 
 namespace velumbra {
@@ -19,6 +20,14 @@ class QtDialogs : public Dialogs {
   std::optional<FontSpec> ChooseFont(const FontSpec& initial) override;
   bool PrinterSetup() override;
 };
+
+// The window that asks: the active modal dialog or window of the program. A
+// window that is not visible (a dialog just closed) does not count; while no
+// window is active (the window system has not yet handed activation back
+// after the previous dialog) it is the window that asked last.
+QWidget* DialogOwner();
+// Runs a modal dialog centred over the window that asked.
+int RunCentred(QDialog& dialog);
 
 // The Qt name filter of a filter string: "IMG (*.img);;LAN (*.lan)".
 QString ToQtFilter(const std::string& filter);

@@ -49,6 +49,16 @@ QString CssColour(TColor colour)
       .arg(BlueOf(colour), 2, 16, QLatin1Char('0'));
 }
 
+void SetFaceColour(QWidget* widget, TColor colour)
+{
+  // A style sheet with a border of its own is drawn by the style sheet
+  // alone: the background comes out flat, as given.
+  widget->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080;")
+                            .arg(CssColour(colour), CssColour(TextColourOn(colour))));
+}
+
+void ClearFaceColour(QWidget* widget) { widget->setStyleSheet(QString()); }
+
 QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly)
 {
   auto* edit = new QLineEdit(parent);

@@ -20,6 +20,13 @@ QSpinBox* MakeSpin(const QString& name, int low, int high, int value, QWidget* p
                    int h = 24);
 // A colour as a style-sheet colour "#rrggbb".
 QString CssColour(TColor colour);
+// Shows a control flat in exactly this colour, with its text in the colour
+// that reads on it. The style's shading (gradients, hover and press tints)
+// stays off, so the screen and every picture taken of the window show the
+// colour itself.
+void SetFaceColour(QWidget* widget, TColor colour);
+// Gives the control back its style's own face.
+void ClearFaceColour(QWidget* widget);
 // A line edit named "Edit" + number.
 QLineEdit* MakeEdit(int number, QWidget* parent, int x, int y, int w, bool readOnly);
 

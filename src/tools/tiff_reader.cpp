@@ -252,7 +252,8 @@ const TiffDirectoryEntry* TGraphicTiff::FindEntry(std::uint32_t tag) const
 
 const TiffStrip* TGraphicTiff::Strip(std::size_t i) const { return i < strips_.size() ? &strips_[i] : nullptr; }
 
-TFileTiff::TFileTiff(std::span<const std::uint8_t> bytes) : bytes_(bytes)
+TFileTiff::TFileTiff(std::span<const std::uint8_t> bytes)
+    : bytes_(bytes), entryBudget_(bytes.size() / EntrySize), stripBudget_(bytes.size() / 4 + 2 * MaxDirectories)
 {
   if (bytes_.size() < HeaderSize) return;
   if (bytes_[0] == 'I' && bytes_[1] == 'I') {
@@ -282,7 +283,7 @@ const TGraphicTiff* TFileTiff::Directory(std::size_t index) const
   return index < directories_.size() ? &directories_[index] : nullptr;
 }
 
-TGraphicTiff TFileTiff::ReadDirectory(std::size_t offset) const
+TGraphicTiff TFileTiff::ReadDirectory(std::size_t offset)
 {
   TGraphicTiff dir;
   const bool big = !littleEndian_;
@@ -290,7 +291,8 @@ TGraphicTiff TFileTiff::ReadDirectory(std::size_t offset) const
   // Entries that lie wholly inside the file are kept; a directory cut short
   // is marked, and its next-directory offset counts as 0.
   const std::size_t inside = (bytes_.size() - offset - 2) / EntrySize;
-  const std::size_t kept = std::min(count, inside);
+  const std::size_t kept = std::min({count, inside, entryBudget_});
+  entryBudget_ -= kept;
   dir.entries_.reserve(kept);
   for (std::size_t e = 0; e < kept; ++e) {
     const std::size_t at = offset + 2 + EntrySize * e;
@@ -312,7 +314,10 @@ TGraphicTiff TFileTiff::ReadDirectory(std::size_t offset) const
   const TiffDirectoryEntry* counts = dir.FindEntry(TagStripByteCounts);
   const std::uint32_t offsetCount = offsets == nullptr ? 0 : offsets->Count;
   const std::uint32_t byteCountCount = counts == nullptr ? 0 : counts->Count;
-  if (offsetCount == byteCountCount && offsetCount > 0) {
+  if (offsetCount == byteCountCount && offsetCount > stripBudget_) {
+    dir.error_ = true;
+  } else if (offsetCount == byteCountCount && offsetCount > 0) {
+    stripBudget_ -= offsetCount;
     const auto starts = Values(*offsets, offsets->Type == TypeShort ? 2 : 4);
     const auto sizes = Values(*counts, counts->Type == TypeShort ? 2 : 4);
     if (starts && sizes) {

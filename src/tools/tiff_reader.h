@@ -96,9 +96,14 @@ class TFileTiff {
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
 
  private:
-  TGraphicTiff ReadDirectory(std::size_t offset) const;
+  TGraphicTiff ReadDirectory(std::size_t offset);
 
   std::span<const std::uint8_t> bytes_;
+  // What all directories together may still hold. Entries and strip tables
+  // of a sound file lie side by side in it, so their total is bounded by
+  // its size; directories that share or overlap them do not multiply it.
+  std::size_t entryBudget_ = 0;
+  std::size_t stripBudget_ = 0;
   std::vector<TGraphicTiff> directories_;
   bool littleEndian_ = true;
   bool valid_ = false;

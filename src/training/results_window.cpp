@@ -36,13 +36,6 @@ constexpr int LegendSide = 480;
 constexpr TColor HighlightModeColour = 0xC0DCC0;    // "Klass/Mark"
 constexpr TColor ChooseColourModeColour = 0xF0CAA6; // "Farbwahl"
 
-// Black text on light colours, white on dark ones.
-QString TextColourFor(TColor colour)
-{
-  const int brightness = (299 * RedOf(colour) + 587 * GreenOf(colour) + 114 * BlueOf(colour)) / 1000;
-  return brightness < 110 ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
-}
-
 // Edit numbers of the class counts: classes 1..6 in Edit1..Edit6, class 7 in
 // Edit8, class 8 in Edit9 (Edit7 holds the unclassified pixels).
 constexpr std::array<int, 9> CountEdit = {0, 1, 2, 3, 4, 5, 6, 8, 9};
@@ -153,8 +146,7 @@ void Tergeb::ShowCounts()
 
 void Tergeb::SetPanelColour(int panel, TColor colour)
 {
-  Panels[static_cast<std::size_t>(panel)]->setStyleSheet(
-      QStringLiteral("background-color: %1; color: %2;").arg(CssColour(colour), TextColourFor(colour)));
+  SetFaceColour(Panels[static_cast<std::size_t>(panel)], colour);
 }
 
 void Tergeb::ShowLegendColours()

@@ -124,8 +124,7 @@ void TSTATIS::BuildControls()
     const int y = 40 + (k - 1) * 27;
     auto* key = MakeLabel(QStringLiteral("%1").arg(k), marks, 10, y, 24, 22);
     key->setAlignment(Qt::AlignCenter);
-    key->setStyleSheet(QStringLiteral("background: %1; color: %2;")
-                           .arg(CssColour(ObjectColours[static_cast<std::size_t>(k)]), k == 2 ? QStringLiteral("white") : QStringLiteral("black")));
+    SetFaceColour(key, ObjectColours[static_cast<std::size_t>(k)]);
     auto* count = new QLineEdit(marks);
     count->setObjectName(QStringLiteral("Edit%1").arg(k));
     count->setGeometry(40, y, 64, 22);

@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "training/matrix_routines.h"
 #include "workspace/object_colours.h"
+#include "workspace/whole_numbers.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -204,8 +205,8 @@ bool FillMarkArea(Workspace& ws, Surface& picture, int k, bool borderClosed)
     sumY += ws.MarkPointY[kk][i];
   }
   // Round half to even, as the rest of the program rounds.
-  const int cx = static_cast<int>(std::nearbyint(static_cast<double>(sumX) / n));
-  const int cy = static_cast<int>(std::nearbyint(static_cast<double>(sumY) / n));
+  const int cx = static_cast<int>(RoundQuotient(sumX, n));
+  const int cy = static_cast<int>(RoundQuotient(sumY, n));
 
   const TColor colour = ObjectColour(k);
   Canvas canvas(picture);

@@ -60,6 +60,26 @@ constexpr std::array<ScaleLabel, 24> ScaleLabels{{
     {"  0.70", 204}, {"  0.75", 210}, {"  0.80", 216}, {"  0.85", 222}, {"  0.90", 228}, {"  0.95", 234},
 }};
 
+// The font of the scale legend. Chosen: bold Arial at the largest size up to
+// the picture's 13 pixels at which every title and label fits the strip with
+// a column to spare (the picture's own font ran the labels past its edge).
+FontSpec LegendFont(Canvas& canvas)
+{
+  FontSpec font = canvas.Font;
+  font.Name = "Arial";
+  font.Bold = true;
+  const int room = LegendOffset - 2;
+  for (font.PixelHeight = 13; font.PixelHeight > 8; --font.PixelHeight) {
+    canvas.Font = font;
+    int widest = 0;
+    for (IndexKind kind : {IndexKind::Ndvi, IndexKind::Cdvi, IndexKind::Pvi})
+      widest = std::max(widest, canvas.TextWidth(TextsOf(kind).Legend));
+    for (const ScaleLabel& label : ScaleLabels) widest = std::max(widest, canvas.TextWidth(label.Text));
+    if (widest <= room) break;
+  }
+  return font;
+}
+
 // Index value of every pair (a, b) at a * 256 + b.
 using IndexTable = std::vector<std::uint8_t>;
 IndexTable BuildIndexTable(IndexKind kind, float indexAngle)
@@ -141,12 +161,18 @@ std::string ShowIndex(Workspace& ws, IndexKind kind, int channelA, int channelB,
   const int x0 = picture.Width() - LegendOffset;
   if (texts.Legend != nullptr) {
     Canvas canvas = PictureCanvas(picture);
-    canvas.BrushColour = ws.Palette[255];
-    canvas.TextOut(x0, 0, texts.Legend);
+    canvas.Font = LegendFont(canvas);
+    // Each text in the colour that reads on its palette entry, so the labels
+    // stay legible on the darkest entries too.
+    auto write = [&](int y, const char* text, TColor brush) {
+      canvas.BrushColour = brush;
+      canvas.Font.Colour = TextColourOn(brush);
+      canvas.TextOut(x0, y, text);
+    };
+    write(0, texts.Legend, ws.Palette[255]);
     int y = 16;
     for (const ScaleLabel& label : ScaleLabels) {
-      canvas.BrushColour = ws.Palette[static_cast<std::size_t>(label.Entry)];
-      canvas.TextOut(x0, y, label.Text);
+      write(y, label.Text, ws.Palette[static_cast<std::size_t>(label.Entry)]);
       y += 16;
     }
   } else {

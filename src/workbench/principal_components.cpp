@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "workspace/file_helpers.h"
 #include "workspace/index_and_palettes.h"
+#include "workspace/processor_variants.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -20,9 +23,6 @@ namespace {
 constexpr double Epsilon = 1.0E-9;
 constexpr double PixelCount = PcaPixels;
 constexpr std::size_t Row = PcaSide;
-// m[1..7] and the upper triangle of S, accumulated side by side.
-constexpr int TriangleSize = PcaChannels * (PcaChannels + 1) / 2;
-constexpr int SumCount = PcaChannels + TriangleSize;
 
 using ChannelLut = std::array<std::uint8_t, 256>;
 using RowBuffer = std::array<std::uint8_t, Row>;
@@ -58,19 +58,29 @@ class ChannelRows {
       : inputs_(inputs), tables_(tables)
   {
     for (auto& file : inputs_) file.Seek(0);
+    for (std::size_t k = 0; k < At(PcaChannels); ++k) {
+      for (int v = 0; v < 256; ++v) changes_[k] = changes_[k] || tables_[k][At(v)] != v;
+      block_[k].resize(BlockBytes);
+    }
   }
 
   bool Next()
   {
     if (rows_ >= PcaSide) return false;
+    if (next_ == inBlock_ && !ReadBlock()) return false;
     for (std::size_t k = 0; k < At(PcaChannels); ++k) {
+      const std::size_t start = next_ * Row;
+      const std::size_t got = std::min(Row, held_[k] > start ? held_[k] - start : 0);
       RowBuffer& row = rows[k];
-      const std::size_t got = inputs_[k].Read(row.data(), Row);
-      if (k == 0 && got == 0) return false;
+      const std::uint8_t* from = block_[k].data() + start;
       const ChannelLut& table = tables_[k];
-      for (std::size_t j = 0; j < got; ++j) row[j] = table[row[j]];
+      if (changes_[k])
+        for (std::size_t j = 0; j < got; ++j) row[j] = table[from[j]];
+      else
+        std::copy(from, from + got, row.begin());
       std::fill(row.begin() + static_cast<std::ptrdiff_t>(got), row.end(), std::uint8_t{0});
     }
+    ++next_;
     ++rows_;
     return true;
   }
@@ -79,8 +89,30 @@ class ChannelRows {
   std::array<RowBuffer, PcaChannels> rows{};
 
  private:
+  // The files are read a block of rows at a time (fewer, larger reads), the
+  // same bytes as row by row: channel file 1 first, and the others only as
+  // far as the rows that file 1 still has.
+  static constexpr std::size_t BlockRows = 48;
+  static constexpr std::size_t BlockBytes = BlockRows * Row;
+
+  bool ReadBlock()
+  {
+    const std::size_t wanted = std::min(BlockRows, At(PcaSide - rows_)) * Row;
+    held_[0] = inputs_[0].Read(block_[0].data(), wanted);
+    inBlock_ = (held_[0] + Row - 1) / Row;  // a row counts when file 1 has a byte of it
+    next_ = 0;
+    if (inBlock_ == 0) return false;
+    for (std::size_t k = 1; k < At(PcaChannels); ++k) held_[k] = inputs_[k].Read(block_[k].data(), inBlock_ * Row);
+    return true;
+  }
+
   std::array<files::BinaryFile, PcaChannels>& inputs_;
   const std::array<ChannelLut, PcaChannels>& tables_;
+  std::array<bool, PcaChannels> changes_{};  // the table is not the identity
+  std::array<std::vector<std::uint8_t>, PcaChannels> block_;
+  std::array<std::size_t, PcaChannels> held_{};  // bytes of the block each file gave
+  std::size_t inBlock_ = 0;                      // rows of the block
+  std::size_t next_ = 0;                         // the next of them
   int rows_ = 0;
 };
 
@@ -92,44 +124,86 @@ struct Accumulation {
   int Rows = 0;
 };
 
+// x / N for a whole number x from 0 to 255 * 255, rounded exactly as the
+// division rounds, without a division: 1 / N is split into a high part of
+// 36 significant bits and the rest, so x * ShareHigh is exact (x has at most
+// 16 bits) and the tiny x * ShareLow moves the sum onto the correctly rounded
+// quotient. x / N is never closer to a halfway point between two doubles than
+// 1 / 225 of their distance (N = 225 * 1024), far more than the error of the
+// small term; the check below compares every x with the division itself.
+constexpr double ShareHigh = 0x1.23456789ap-18;
+constexpr double ShareLow = 0x1.79be02468acf1p-55;
+constexpr double Share(double x) { return x * ShareHigh + x * ShareLow; }
+
+constexpr bool SharesEqualQuotients()
+{
+  for (int x = 0; x <= 255 * 255; ++x)
+    if (Share(x) != x / PixelCount) return false;
+  return true;
+}
+static_assert(SharesEqualQuotients(), "x * ShareHigh + x * ShareLow must round as x / N for every product of bytes");
+
+// The running sums of one pixel row k: column l < 7 pairs channel k with
+// channel l (used for l >= k), column 7 holds channel k alone.
+using SumRow = std::array<double, 8>;
+
+// Adds x[k] * x8[l] / N to row[l] for l = From..7. From is even, so the
+// columns go two by two.
+template <std::size_t From>
+void AddShares(SumRow& row, double xk, const SumRow& x8)
+{
+  static_assert(From % 2 == 0);
+  for (std::size_t l = From; l < 8; ++l) row[l] += Share(xk * x8[l]);
+}
+
+// The terms of one row's pixels, pixel after pixel. Products of bytes are
+// whole numbers below 2^16: exact in a double, and x[k] * 1 is x[k].
+VELUMBRA_ALSO_AVX void AddRowShares(const std::array<RowBuffer, PcaChannels>& rows,
+                                    std::array<SumRow, PcaChannels>& sums)
+{
+  for (std::size_t j = 0; j < Row; ++j) {
+    SumRow x8;
+    for (std::size_t k = 0; k < At(PcaChannels); ++k) x8[k] = rows[k][j];
+    x8[7] = 1.0;
+    AddShares<0>(sums[0], x8[0], x8);
+    AddShares<0>(sums[1], x8[1], x8);
+    AddShares<2>(sums[2], x8[2], x8);
+    AddShares<2>(sums[3], x8[3], x8);
+    AddShares<4>(sums[4], x8[4], x8);
+    AddShares<4>(sums[5], x8[5], x8);
+    AddShares<6>(sums[6], x8[6], x8);
+  }
+}
+
 Accumulation Accumulate(std::array<files::BinaryFile, PcaChannels>& inputs,
                         const std::array<ChannelLut, PcaChannels>& tables)
 {
   // Each pixel adds x[k] / N to m[k] and x[k] * x[l] / N to S[k][l], every
-  // term divided on its own; the 35 quotients of a pixel are formed in one
-  // array so the divisions run side by side.
-  std::array<double, SumCount> sums{};
-  std::array<double, SumCount> terms{};
+  // term divided on its own and added in pixel order. The sums sit in a
+  // 7 x 8 square so that a pixel's terms are formed and added two at a time;
+  // the three cells below the diagonal that the pairs touch are not used.
+  std::array<SumRow, PcaChannels> sums{};
   Accumulation acc;
   acc.Lowest.fill(255);
   acc.Highest.fill(0);
   ChannelRows reader(inputs, tables);
-  std::array<int, PcaChannels> x{};
   while (reader.Next()) {
-    for (int k = 0; k < PcaChannels; ++k) {
-      int lowest = acc.Lowest[At(k)];
-      int highest = acc.Highest[At(k)];
-      for (const std::uint8_t value : reader.rows[At(k)]) {
-        lowest = std::min<int>(lowest, value);
-        highest = std::max<int>(highest, value);
+    for (std::size_t k = 0; k < At(PcaChannels); ++k) {
+      std::uint8_t lowest = 255, highest = 0;
+      for (const std::uint8_t value : reader.rows[k]) {
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
       }
-      acc.Lowest[At(k)] = lowest;
-      acc.Highest[At(k)] = highest;
+      acc.Lowest[k] = std::min<int>(acc.Lowest[k], lowest);
+      acc.Highest[k] = std::max<int>(acc.Highest[k], highest);
     }
-    for (std::size_t j = 0; j < Row; ++j) {
-      for (int k = 0; k < PcaChannels; ++k) x[At(k)] = reader.rows[At(k)][j];
-      int t = 0;
-      for (int k = 0; k < PcaChannels; ++k) terms[At(t++)] = x[At(k)];
-      for (int k = 0; k < PcaChannels; ++k)
-        for (int l = k; l < PcaChannels; ++l) terms[At(t++)] = x[At(k)] * x[At(l)];
-      for (int s = 0; s < SumCount; ++s) sums[At(s)] += terms[At(s)] / PixelCount;
-    }
+    AddRowShares(reader.rows, sums);
   }
   acc.Rows = reader.RowsTaken();
-  int t = 0;
-  for (int k = 0; k < PcaChannels; ++k) acc.Means[At(k)] = sums[At(t++)];
-  for (int k = 0; k < PcaChannels; ++k)
-    for (int l = k; l < PcaChannels; ++l) acc.Sums[At(k)][At(l)] = sums[At(t++)];
+  for (std::size_t k = 0; k < At(PcaChannels); ++k) {
+    acc.Means[k] = sums[k][7];
+    for (std::size_t l = k; l < At(PcaChannels); ++l) acc.Sums[k][l] = sums[k][l];
+  }
   return acc;
 }
 
@@ -240,26 +314,69 @@ void SortAndNormalise(PcaVector& lambda, PcaMatrix& v)
   }
 }
 
+// nearbyint for 0 <= y <= 255 in the default rounding mode: adding 2^52
+// leaves no bits below the units, so the sum is y rounded to the nearest
+// whole number, halves to even, and taking 2^52 away again is exact.
+constexpr double RoundingShift = 0x1p52;
+
+// One row of the second pass: the values of its pixels and one component's
+// rounded values, kept in one object so that the compiler sees that they
+// cannot overlap.
+struct RowWork {
+  std::array<std::array<double, Row>, PcaChannels> X;  // [channel][pixel]
+  std::array<double, Row> Out;                         // whole numbers 0..255
+};
+
+// Component i of the row into w.Out: the sum over the channels in order from
+// 0 as for a single pixel, the same clamp, rounding to the nearest even
+// whole number.
+VELUMBRA_ALSO_AVX void ProjectRow(RowWork& w, const PcaMatrix& v, std::size_t i, double shift, double scale)
+{
+  const double v0 = v[0][i], v1 = v[1][i], v2 = v[2][i], v3 = v[3][i], v4 = v[4][i], v5 = v[5][i], v6 = v[6][i];
+  for (std::size_t j = 0; j < Row; ++j) {
+    double sum = 0.0;
+    sum += w.X[0][j] * v0;
+    sum += w.X[1][j] * v1;
+    sum += w.X[2][j] * v2;
+    sum += w.X[3][j] * v3;
+    sum += w.X[4][j] * v4;
+    sum += w.X[5][j] * v5;
+    sum += w.X[6][j] * v6;
+    const double y = (sum - shift) * scale + 127.0;
+    // std::clamp(y, 0.0, 255.0), NaN and -0.0 included.
+    const double low = y < 0.0 ? 0.0 : y;
+    const double high = 255.0 < low ? 255.0 : low;
+    w.Out[j] = (high + RoundingShift) - RoundingShift;
+  }
+}
+
 void Transform(std::array<files::BinaryFile, PcaChannels>& inputs, const std::array<ChannelLut, PcaChannels>& tables,
                const PcaMatrix& v, const PcaVector& shiftedMeans, double scale,
                std::array<files::BinaryFile, PcaChannels>& outputs)
 {
+  // A row at a time, one component at a time over the whole row, which the
+  // compiler takes several pixels at once. The component rows are collected
+  // and written a block of rows at a time: the same bytes in the same order.
+  constexpr std::size_t BlockRows = 48;
+  auto work = std::make_unique<RowWork>();
+  auto block = std::make_unique<std::array<std::array<std::uint8_t, BlockRows * Row>, PcaChannels>>();
+  std::size_t rowsHeld = 0;
+  const auto flush = [&] {
+    for (std::size_t i = 0; i < At(PcaChannels); ++i) outputs[i].Write((*block)[i].data(), rowsHeld * Row);
+    rowsHeld = 0;
+  };
   ChannelRows reader(inputs, tables);
-  std::array<RowBuffer, PcaChannels> out{};
-  std::array<double, PcaChannels> x{};
   while (reader.Next()) {
-    for (std::size_t j = 0; j < Row; ++j) {
-      for (std::size_t k = 0; k < At(PcaChannels); ++k) x[k] = reader.rows[k][j];
-      for (std::size_t i = 0; i < At(PcaChannels); ++i) {
-        double sum = 0.0;
-        for (std::size_t k = 0; k < At(PcaChannels); ++k) sum += x[k] * v[k][i];
-        double y = (sum - shiftedMeans[i]) * scale + 127.0;
-        y = std::clamp(y, 0.0, 255.0);
-        out[i][j] = static_cast<std::uint8_t>(std::nearbyint(y));
-      }
+    for (std::size_t k = 0; k < At(PcaChannels); ++k)
+      for (std::size_t j = 0; j < Row; ++j) work->X[k][j] = reader.rows[k][j];
+    for (std::size_t i = 0; i < At(PcaChannels); ++i) {
+      ProjectRow(*work, v, i, shiftedMeans[i], scale);
+      std::uint8_t* to = (*block)[i].data() + rowsHeld * Row;
+      for (std::size_t j = 0; j < Row; ++j) to[j] = static_cast<std::uint8_t>(static_cast<int>(work->Out[j]));
     }
-    for (std::size_t i = 0; i < At(PcaChannels); ++i) outputs[i].Write(out[i].data(), Row);
+    if (++rowsHeld == BlockRows) flush();
   }
+  flush();
 }
 
 std::string Columns(const char* first, const char* rest)

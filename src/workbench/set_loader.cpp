@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/point_records.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
 #include "workspace/tiff_directory.h"
+#include "workspace/whole_numbers.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -110,32 +112,6 @@ void TransposeIntoPlane(const std::uint8_t* rows, std::uint8_t* plane, std::uint
       for (int c = 0; c < Side; ++c)
         plane[static_cast<std::size_t>(c) * Side + r] = rows[static_cast<std::size_t>(r) * Side + c] ^ flip;
   }
-}
-
-// The decimal value of a short text field as the record and region names
-// carry it ("045"); leading blanks are allowed, anything else that is not a
-// digit makes the field unusable.
-std::optional<int> FieldValue(const std::string& field)
-{
-  std::size_t first = field.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  const char* begin = field.data() + first;
-  const char* end = field.data() + field.size();
-  if (*begin == '+') ++begin;
-  int value = 0;
-  const auto [stop, error] = std::from_chars(begin, end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
-// Column from characters 2..4 and row from characters 6..8; nullopt unless
-// both parse and name a pixel of the raster.
-std::optional<std::pair<int, int>> PixelOfKey(const std::string& text)
-{
-  const std::optional<int> x = FieldValue(Copy(text, 2, 3));
-  const std::optional<int> y = FieldValue(Copy(text, 6, 3));
-  if (!x || !y || !ChannelCubeRaster::InRaster(*x, *y)) return std::nullopt;
-  return std::make_pair(*x, *y);
 }
 
 void AddSaturating(std::uint8_t& cell, int amount)
@@ -467,7 +443,7 @@ AutoStretchResult AutoStretch(const ChannelCubeRaster& cube, int mode, int chann
   result.Scale = highest / 400 + 1;
   for (int v = 1; v <= 255; ++v) {
     int& count = result.Counts[static_cast<std::size_t>(v)];
-    count = static_cast<int>(std::nearbyint(static_cast<double>(count) / result.Scale));
+    count = static_cast<int>(RoundQuotient(count, result.Scale));
     if (count > 3) {
       if (result.Lower == 0) result.Lower = v;
       result.Upper = v;
@@ -489,31 +465,6 @@ void ComputeStretchLimits(Workspace& ws, SetKind kind, bool automatic)
   ws.Bench.StretchSnapshot = ws.Bench.StretchLimits;
 }
 
-void LoadPointRecords(Workspace& ws)
-{
-  // The marks are rebuilt for this set: records here, region files after.
-  ws.ChannelCube.ClearPlane(ChannelCubeRaster::PointPlane);
-  for (std::string& record : ws.PointRecords) record.clear();
-  ws.PointCount = 0;
-
-  const std::string& name = ws.ChannelDocNames[0];
-  if (name.empty() || !files::IsFile(name)) return;
-  std::vector<std::string> lines;
-  try {
-    lines = files::ReadLines(name);
-  } catch (const IoError&) {
-    return;  // an unreadable record file counts as none
-  }
-  // Line 1 is the header; the table holds it and at most 999 records.
-  const std::size_t kept = std::min(lines.size(), ws.PointRecords.size());
-  for (std::size_t i = 0; i < kept; ++i) {
-    ws.PointRecords[i] = Copy(lines[i], 1, 120);
-    if (const auto pixel = PixelOfKey(lines[i]))
-      ws.ChannelCube.At(ChannelCubeRaster::PointPlane, pixel->first, pixel->second) = 10;
-  }
-  ws.PointCount = std::max(0, static_cast<int>(kept) - 1);
-}
-
 void AddRegionMarks(Workspace& ws)
 {
   const std::string region = files::Join(ws.SetDir, "region");
@@ -523,7 +474,7 @@ void AddRegionMarks(Workspace& ws)
   };
   for (const Kind kind : {Kind{"F*.*", 20}, Kind{"L*.*", 40}}) {
     for (const std::string& name : ListFiles(files::Join(region, kind.Mask))) {
-      const auto pixel = PixelOfKey(name);
+      const auto pixel = PixelOfRecordKey(name);
       if (!pixel) continue;
       // Marks add up to at most 255; they never wrap round to small codes.
       AddSaturating(ws.ChannelCube.At(ChannelCubeRaster::PointPlane, pixel->first, pixel->second),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/point_records.h"  // LoadPointRecords, read on loading a set
 #include "workspace/channel_cube.h"
 
 namespace velumbra {
@@ -50,9 +51,6 @@ AutoStretchResult AutoStretch(const ChannelCubeRaster& cube, int mode, int chann
 // automatic ("S") or 1/255 ("N"); channels without a file get 1/255.
 void ComputeStretchLimits(Workspace& ws, SetKind kind, bool automatic);
 
-// Point records from the set's "0.DOC" into PointRecords, PointCount and
-// PointPlane (code 10); lines with unusable coordinates mark nothing.
-void LoadPointRecords(Workspace& ws);
 // Region files "F*.*" (+20) and "L*.*" (+40) of SetDir/region into PointPlane.
 void AddRegionMarks(Workspace& ws);
 // The set's folders and the "aufgaben.htm" page when missing.

@@ -14,6 +14,10 @@
 #include "platform/handler_guard.h"
 #include "platform/latin1.h"
 #include "platform/paint_box.h"
+#include "platform/widget_makers.h"
+#include "tools/compare_lupe_window.h"
+#include "tools/lupe_window.h"
+#include "training/attribute_table_window.h"
 #include "training/matrix_routines.h"
 #include "training/results_window.h"
 #include "training/statistics_window.h"
@@ -250,9 +254,9 @@ void Thrpt::BuildControls()
   bottomRowEnd_ = x;
   on(Button("Button30"), [this] { OnNdviFileClick(); });
   on(Button("Button24"), [this] { OnHaKoTransClick(); });
-  on(Button("Button3"), [this] { OnLupePosClick(0); });
-  on(Button("Button31"), [this] { OnLupePosClick(1); });
-  on(Button("Button14"), [this] { OnLupePosClick(2); });
+  on(Button("Button3"), [this] { OnLupepos(); });
+  on(Button("Button31"), [this] { OnKlLupe(); });
+  on(Button("Button14"), [this] { OnLupeGis(); });
   on(Button("Button29"), [this] { OnSchirmweiss(); });
   on(Button("Button35"), [this] { OnScRloschen(); });
   on(Button("Button20"), [this] { OnRETURclick(); });
@@ -629,7 +633,10 @@ void Thrpt::OnPAnel4Click()
 {
   const bool toPalette = Panel4->text() == "G";
   Panel4->setText(toPalette ? "P" : "G");
-  Panel4->setStyleSheet(toPalette ? "background-color: #FF0000;" : "");
+  if (toPalette)
+    SetFaceColour(Panel4, clRed);
+  else
+    ClearFaceColour(Panel4);
 }
 
 void Thrpt::OnPAnel5Click() { Panel5->setText(Panel5->text() == "N" ? "S" : "N"); }
@@ -664,10 +671,59 @@ void Thrpt::OnGPSaus()
   Button("Button24")->setText(QStringLiteral("HaKoTrans"));
 }
 
-void Thrpt::OnLupePosClick(int scale)
+void Thrpt::OnLupepos() { ctx_.Ws.Bench.MagnifierPositionMode = true; }
+
+void Thrpt::MakeLupePicture(int x, int y)
 {
-  if (scale > 0) ctx_.Ws.ImageScale = scale;
-  ctx_.Ws.Bench.MagnifierPositionMode = true;
+  Workspace& ws = ctx_.Ws;
+  // The square around the press; kept inside the picture so that the
+  // magnifier never reads beyond the image.
+  const int half = ws.ImageScale == 2 ? 32 : 16;
+  const int side = 2 * half;
+  const int col = std::clamp(x - half, 1, 480 - side + 1);
+  const int row = std::clamp(y - half, 1, 480 - side + 1);
+  Canvas lupe(ws.LupeBitmap);
+  lupe.CopyRect(Rect{0, 0, 320, 320}, ws.ScreenBitmap, Rect{col, row, col + side, row + side});
+  ws.LupeCol = col;
+  ws.LupeRow = row;
+  ws.ImageScaleShown = ws.ImageScale;
+}
+
+void Thrpt::OpenMagnifier(bool comparison)
+{
+  ctx_.Ws.Bench.ChildWindowOpened = true;  // the picture is drawn again on return
+  if (!comparison) {
+    auto* lupe = new TLupe(ctx_, this);
+    lupe->setAttribute(Qt::WA_DeleteOnClose);
+    lupe->show();
+    return;
+  }
+  auto* lupe = new TLupeNeu(ctx_, this);
+  lupe->setAttribute(Qt::WA_DeleteOnClose);
+  lupe->OpenTable = [this, lupe] {
+    QWidget* owner = lupe->PointRecordWindow();
+    auto* table = new TTabel(ctx_, owner ? owner : lupe);
+    table->setAttribute(Qt::WA_DeleteOnClose);
+    table->show();
+  };
+  lupe->showMaximized();
+}
+
+void Thrpt::OnKlLupe()
+{
+  Workspace& ws = ctx_.Ws;
+  if (ws.ImageScale == 1 || ws.ImageScale == 2) MakeLupePicture(lupePressX_, lupePressY_);
+  OpenMagnifier(false);
+  ws.Bench.MagnifierPositionMode = true;
+}
+
+void Thrpt::OnLupeGis()
+{
+  Workspace& ws = ctx_.Ws;
+  if (lupePressX_ == 0 && lupePressY_ == 0) lupePressX_ = lupePressY_ = 240;
+  if (ws.ImageScale == 1 || ws.ImageScale == 2) MakeLupePicture(lupePressX_, lupePressY_);
+  OpenMagnifier(true);
+  ws.Bench.MagnifierPositionMode = true;
 }
 
 void Thrpt::OnRETURclick()
@@ -708,18 +764,11 @@ void Thrpt::OnPaint6MD(int x, int y)
     PaintBox6->update();
   }
   if (ws.Bench.MagnifierPositionMode) {
-    // The square around the press; kept inside the picture so that the
-    // magnifier never reads beyond the image.
-    const int half = ws.ImageScale == 2 ? 32 : 16;
-    const int side = 2 * half;
-    const int col = std::clamp(x - half, 1, 480 - side + 1);
-    const int row = std::clamp(y - half, 1, 480 - side + 1);
-    Canvas lupe(ws.LupeBitmap);
-    lupe.CopyRect(Rect{0, 0, 320, 320}, ws.ScreenBitmap, Rect{col, row, col + side, row + side});
-    ws.LupeCol = col;
-    ws.LupeRow = row;
-    ws.ImageScaleShown = ws.ImageScale;
+    lupePressX_ = x;
+    lupePressY_ = y;
+    MakeLupePicture(x, y);
     ws.Bench.StretchSnapshot = SpinLimits();
+    OpenMagnifier(false);
   }
 }
 

@@ -74,7 +74,9 @@ class Thrpt : public QMainWindow {
   void KlassrahmenAUS();             // "KlassRaAUS"
   void OnGPSein();
   void OnGPSaus();
-  void OnLupePosClick(int scale);    // "LupePos" (0: keep the scale), "Lupe" (1), "GLupe" (2)
+  void OnLupepos();                  // "LupePos": magnifier-position mode on
+  void OnKlLupe();                   // "Lupe": the position magnifier at the last press point
+  void OnLupeGis();                  // "GLupe": the comparison magnifier at the last press point
   void OnRETURclick();               // "Exit"
   void OnPaint6MD(int x, int y);
   void OnPaint6MM(int x, int y);
@@ -107,6 +109,9 @@ class Thrpt : public QMainWindow {
   void SetSpinLimits(const LimitPairs& limits);
   void SetPanel1(const std::string& latin1);
   void DrawBand();
+  // LupeBitmap, LupeCol and LupeRow from the square around a press point.
+  void MakeLupePicture(int x, int y);
+  void OpenMagnifier(bool comparison);
 
   AppContext ctx_;
   std::map<int, QSpinBox*> spins_;
@@ -118,6 +123,7 @@ class Thrpt : public QMainWindow {
   int bottomRowEnd_ = 0;
   SimilarityFill similarity_;
   QPointer<QWidget> results_;  // the open results window
+  int lupePressX_ = 0, lupePressY_ = 0;  // the last press of magnifier-position mode
 };
 
 }  // namespace velumbra

@@ -86,4 +86,12 @@ std::optional<std::string> RefuseTypedName(const std::string& latin1Text, const 
   return std::nullopt;
 }
 
+std::string WithoutExtension(const std::string& name)
+{
+  const std::size_t dot = name.rfind('.');
+  const std::size_t separator = name.find_last_of("/\\");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return name;
+  return name.substr(0, dot);
+}
+
 }  // namespace velumbra

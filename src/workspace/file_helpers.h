@@ -23,6 +23,9 @@ std::vector<std::string> ListDirectories(const std::string& mask);
 // no directories, no special entries.
 std::vector<std::string> ListFiles(const std::string& mask);
 bool IsDirectory(const std::string& path);
+// The name without the extension of its last component (from its last dot
+// on); a name without one stays as it is.
+std::string WithoutExtension(const std::string& name);
 
 // A name typed by the user that becomes part of a folder or file name:
 // nullopt when it can be used, else the German message that refuses it

@@ -4,32 +4,29 @@
 #include <cmath>
 #include <numbers>
 
+#include "workspace/whole_numbers.h"
+
 namespace velumbra {
 
 namespace {
 
-// The ramps, palettes and indices were computed in 80-bit extended precision;
-// long double is that type here, and the results depend on it at the edges
-// (Trunc of a value that lands just below a whole number).
-using Real = long double;
-
 // Keeps a real value inside the range of int before converting it, so that
 // absurd channel values cannot overflow the conversion.
-Real Saturate(Real value)
+double Saturate(double value)
 {
-  constexpr Real limit = 1.0e9L;
-  if (std::isnan(value)) return 0.0L;
+  constexpr double limit = 1.0e9;
+  if (std::isnan(value)) return 0.0;
   return std::clamp(value, -limit, limit);
 }
 
 // Cuts toward zero.
-int Trunc(Real value)
+int Trunc(double value)
 {
   return static_cast<int>(std::trunc(Saturate(value)));
 }
 
 // Nearest integer, halves to the even neighbour (the default rounding mode).
-int Round(Real value)
+int Round(double value)
 {
   return static_cast<int>(std::nearbyint(Saturate(value)));
 }
@@ -64,9 +61,11 @@ void GreyBlueCyanRows(PaletteTable& p)
   Row(p, 96, 127, [](int i) { return Colour(8 * i, 4 * i + 128, 255); });
 }
 
+// Trunc(255 - 3.4 i), exactly: 3.4 i is 17 i / 5, and the value stays
+// positive over the row (i = 0..63), so the whole-number quotient cuts it.
 TColor FallingGreen(int i)
 {
-  return Colour(128 - 2 * i, Trunc(255.0L - 3.4L * i), 128 - 2 * i);
+  return Colour(128 - 2 * i, (1275 - 17 * i) / 5, 128 - 2 * i);
 }
 
 // Calls valueOf for those of the entries first..last that exist (0..255).
@@ -77,47 +76,58 @@ void FillExisting(long long first, long long last, ValueOf valueOf)
     valueOf(static_cast<int>(i));
 }
 
+// Trunc(255 / width * step) of the stretch ramps: the quotient of 255 * step
+// by width, exact (step runs 0..width, so the level stays within 0..255).
+int RampLevel(long long step, long long width)
+{
+  return static_cast<int>(255 * step / width);
+}
+
 }  // namespace
 
 int TwoChannelIndex(int kind, int a, int b, float indexAngle)
 {
+  // Kinds 1, 4 and 5 cut quotients of whole numbers and are computed in whole
+  // numbers, exactly; kinds 2 and 3 round their intermediate values to 32-bit
+  // float as the formulas say and do the rest in double.
   // An unknown kind leaves the result at its starting value 0, which the
   // clamp below turns into 1.
-  int result = 0;
+  long long result = 0;
   switch (kind) {
     case 1: {
+      // Trunc((a - b) / (a + b) * 120) is the quotient of (a - b) * 120 by
+      // (a + b), cut toward zero.
       const long long sum = static_cast<long long>(a) + b;
       const long long difference = static_cast<long long>(a) - b;
-      result =
-          sum <= 0 ? 1 : Trunc(static_cast<Real>(difference) / static_cast<Real>(sum) * 120) + 120;
+      result = sum <= 0 ? 1 : difference * 120 / sum + 120;
       break;
     }
     case 2: {
-      const float calibratedA = static_cast<float>(a * 0.432L - 3.86L);
-      const float calibratedB = static_cast<float>(b * 0.436L - 3.67L);
-      const Real sum = static_cast<Real>(calibratedA) + calibratedB;
-      const Real difference = static_cast<Real>(calibratedA) - calibratedB;
+      const float calibratedA = static_cast<float>(a * 0.432 - 3.86);
+      const float calibratedB = static_cast<float>(b * 0.436 - 3.67);
+      const double sum = static_cast<double>(calibratedA) + calibratedB;
+      const double difference = static_cast<double>(calibratedA) - calibratedB;
       result = sum == 0 ? 1 : Trunc(difference / sum * 120) + 120;
       break;
     }
     case 3: {
-      const Real theta = static_cast<Real>(indexAngle) * std::numbers::pi_v<Real> / 180;
+      const double theta = static_cast<double>(indexAngle) * std::numbers::pi / 180;
       const float rotated = static_cast<float>(b * std::cos(theta) - a * std::sin(theta));
-      result = 120 - Round(1.5L * rotated);
+      result = 120 - Round(1.5 * rotated);
       break;
     }
     case 4:
-      result = static_cast<int>((static_cast<long long>(a) - b + 255) / 2);
+      result = (static_cast<long long>(a) - b + 255) / 2;
       break;
     case 5:
-      result = b <= 0 ? 1 : Trunc(static_cast<Real>(a) / b) * 60;
+      result = b <= 0 ? 1 : static_cast<long long>(a) / b * 60;
       break;
     default:
       break;
   }
   if (result >= 256) return 255;
   if (result <= 0) return 1;
-  return result;
+  return static_cast<int>(result);
 }
 
 void StretchTable(int lo, int hi, StretchLut& table)
@@ -130,43 +140,32 @@ void StretchTable(int lo, int hi, StretchLut& table)
     FillExisting(lo, 255, [&](int i) { table[i] = 255; });
     return;
   }
-  // The ramp is written first and the two ends over it. In extended
-  // precision 255 / w * w falls just short of 255 for 30 of the widths
-  // w = 1..255 (27, 41, 53, ...), so the ramp alone would end at 254; the
-  // ends make entry hi 255 (0 when inverted) and entry lo 0 (255) as the
-  // table promises.
+  // The ramp runs from 0 at lo to 255 at hi (255 at lo to 0 at hi when
+  // inverted); the ends of the table are filled around it.
   if (lo < hi) {
     const long long width = static_cast<long long>(hi) - lo;
-    FillExisting(lo, hi, [&](int i) {
-      table[i] = Trunc(255.0L / width * (i - static_cast<long long>(lo)));
-    });
     FillExisting(0, lo, [&](int i) { table[i] = 0; });
+    FillExisting(lo, hi, [&](int i) { table[i] = RampLevel(i - static_cast<long long>(lo), width); });
     FillExisting(hi, 255, [&](int i) { table[i] = 255; });
   } else {
     const long long width = static_cast<long long>(lo) - hi;
-    FillExisting(hi, lo, [&](int i) {
-      table[i] = 255 - Trunc(255.0L / width * (i - static_cast<long long>(hi)));
-    });
     FillExisting(0, hi, [&](int i) { table[i] = 255; });
+    FillExisting(hi, lo, [&](int i) { table[i] = 255 - RampLevel(i - static_cast<long long>(hi), width); });
     FillExisting(lo, 255, [&](int i) { table[i] = 0; });
   }
 }
 
 void GreyStretchPalette(int lo, int hi, PaletteTable& palette)
 {
-  // The grey ramp first, then black and white over it, as in StretchTable, so
-  // entry hi is white even where the ramp falls just short of 255.
-  if (hi > lo) {
-    const long long width = static_cast<long long>(hi) - lo;
-    FillExisting(lo, hi, [&](int i) {
-      palette[i] = Grey(Trunc(255.0L / width * (i - static_cast<long long>(lo))));
-    });
-  }
-  // White is written after black, so it wins where the two overlap (hi < lo).
-  // With lo == hi there is no ramp: black below lo, white from lo on, which
-  // these two fills give as they stand.
+  // Black up to lo, then white from hi on, written second so that it wins
+  // where the two overlap (hi < lo). With lo == hi there is no ramp: black
+  // below lo, white from lo on, which these two fills give as they stand.
   FillExisting(0, lo, [&](int i) { palette[i] = clBlack; });
   FillExisting(hi, 255, [&](int i) { palette[i] = clWhite; });
+  if (hi > lo) {
+    const long long width = static_cast<long long>(hi) - lo;
+    FillExisting(lo, hi, [&](int i) { palette[i] = Grey(RampLevel(i - static_cast<long long>(lo), width)); });
+  }
 }
 
 void BuildPalette(int number, PaletteTable& p)
@@ -190,15 +189,13 @@ void BuildPalette(int number, PaletteTable& p)
     case 3:
       Row(p, 0, 63, [](int i) { return Colour(0, 0, 3 * i); });
       Row(p, 60, 163, [](int i) {
-        return Colour(Round(53 + static_cast<Real>(i * 200) / 103),
-                      Round(static_cast<Real>(i * 255) / 103), 32);
+        return Colour(RoundQuotient(53 * 103 + i * 200, 103), RoundQuotient(i * 255, 103), 32);
       });
       Row(p, 163, 175, [](int i) {
-        return Colour(Round(250 - static_cast<Real>(i * 250) / 12),
-                      Round(250 - static_cast<Real>(i * 10) / 3), 32);
+        return Colour(RoundQuotient(250 * 12 - i * 250, 12), RoundQuotient(250 * 3 - i * 10, 3), 32);
       });
       Row(p, 175, 255,
-          [](int i) { return Colour(0, Round(210 - static_cast<Real>(i * 210) / 81), 32); });
+          [](int i) { return Colour(0, RoundQuotient(210 * 81 - i * 210, 81), 32); });
       break;
     case 4:
       Row(p, 0, 63, [](int i) { return Grey(4 * i); });

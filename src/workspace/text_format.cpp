@@ -111,12 +111,13 @@ std::string FormatDegrees(double angle)
   // the sign put in front.
   if (!std::isfinite(angle)) return std::string("000") + DegreeSign + "00m00s";
   const bool negative = angle < 0;
-  // The arithmetic runs in extended precision, as the read-outs always did.
-  const long double magnitude = std::min(std::fabs(static_cast<long double>(angle)), 1.0e15L);
-  const long double wholeDegrees = std::trunc(magnitude);
-  const long double minutesExact = (magnitude - wholeDegrees) * 60;
-  const long double wholeMinutes = std::trunc(minutesExact);
-  const long double wholeSeconds = std::trunc((minutesExact - wholeMinutes) * 60);
+  // The fraction of a degree is not a quotient of whole numbers; it is
+  // taken in double like the angle itself.
+  const double magnitude = std::min(std::fabs(angle), 1.0e15);
+  const double wholeDegrees = std::trunc(magnitude);
+  const double minutesExact = (magnitude - wholeDegrees) * 60;
+  const double wholeMinutes = std::trunc(minutesExact);
+  const double wholeSeconds = std::trunc((minutesExact - wholeMinutes) * 60);
 
   const auto d = static_cast<long long>(wholeDegrees);
   const auto m = static_cast<long long>(wholeMinutes);

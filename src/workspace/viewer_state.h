@@ -67,6 +67,11 @@ struct ViewerState {
   bool ArmedPhotoSet = false;
   bool ArmedClip = false;
   bool ArmedExport = false;
+  // The armed full-resolution export: its picture size, and whether it is
+  // the 3712 x 3712 one ("MSG-->JPG") or the whole scene ("MODIS->JPG").
+  int ExportWidth = 0;
+  int ExportHeight = 0;
+  bool ExportMsg = false;
   int CutTop = 0;
   int CutLeft = 0;
   int BandX = 0;  // the remembered rubber-band position

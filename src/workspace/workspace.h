@@ -83,7 +83,9 @@ struct Workspace {
   std::int32_t ClickRow = 0;
   std::int32_t MapScrollX = 0;
   std::int32_t MapScrollY = 0;
-  float IndexAngle = 0.0f;  // degrees
+  // Degrees. 45 from the start, so the viewer's perpendicular index rotates
+  // the same way whether or not the workbench (which sets 45 too) was opened.
+  float IndexAngle = 45.0f;
   double GeoScaleX = 0.0;
   double GeoScaleY = 0.0;
   std::array<std::int32_t, 2> GeoRefX{};

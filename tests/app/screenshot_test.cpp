@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/start_window.h"
+#include "cutter/satellite_import_dialog.h"
 #include "cutter/viewer_window.h"
+#include "training/results_window.h"
+#include "workbench/indices.h"
 #include "workbench/workbench_window.h"
 #include "support/temp_dir.h"
 #include <QSpinBox>
@@ -87,6 +90,56 @@ TEST(ScreenshotTest, WorkbenchWithAComposite)
   bench.On3KanClick();
   QApplication::processEvents();
   EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench.png"));
+
+  // The vegetation index with its legend, then the results window over it.
+  bench.OnIndex(IndexKind::Ndvi);
+  QApplication::processEvents();
+  EXPECT_TRUE(bench.grab().save(QString::fromLocal8Bit(shots) + "/workbench_ndvi.png"));
+  Tergeb results(ctx, &bench);
+  results.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(results.grab().save(QString::fromLocal8Bit(shots) + "/results.png"));
+}
+
+// With VELUMBRA_SHOT_HGT naming an elevation tile: the tile joined four times
+// through "4*hgt->dgm4", opened by the viewer and shown with palette 3.
+TEST(ScreenshotTest, ViewerWithAnElevationScene)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  const char* tile = std::getenv("VELUMBRA_SHOT_HGT");
+  if (shots == nullptr || tile == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR or VELUMBRA_SHOT_HGT not set";
+  test::TempDir start;
+  test::CurrentFolder here(start.Path());
+  files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", start / "Dini.res");
+  test::TestContext app;
+  THRPX viewer(app.ctx_);
+  viewer.show();
+  for (int i = 0; i < 4; ++i) app.dialogs_.AnswerOpen(std::string(tile));
+  viewer.MenuItem("4*hgt->dgm4")->trigger();
+  viewer.OnPaletteClick(3);
+  viewer.OnKanalClick(1);
+  viewer.OnPaletteClick(3);
+  viewer.MenuItem("Bildinfo")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(viewer.grab().save(QString::fromLocal8Bit(shots) + "/viewer_dgm.png"));
+}
+
+// The satellite import dialog with the bands of the files VELUMBRA_SHOT_IMPORT
+// names (separated by ":"), e.g. a Landsat metadata file.
+TEST(ScreenshotTest, SatelliteImportDialog)
+{
+  const char* shots = std::getenv("VELUMBRA_SHOT_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "VELUMBRA_SHOT_DIR not set";
+  test::TestContext app;
+  SatelliteImportDialog dialog(app.ctx_);
+  if (const char* named = std::getenv("VELUMBRA_SHOT_IMPORT")) {
+    std::vector<std::string> chosen;
+    for (const QString& f : QString::fromLocal8Bit(named).split(':')) chosen.push_back(f.toStdString());
+    dialog.AddFiles(chosen);
+  }
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(shots) + "/satellite_import.png"));
 }
 
 }  // namespace

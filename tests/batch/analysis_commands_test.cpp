@@ -204,8 +204,8 @@ TEST_P(ClassifyAgreementTest, RasterPictureAndCountLinesEqualTheWindows)
   const std::string windowRaster = PlaneRows(bench.Ws(), ChannelCubeRaster::ClassPlane);
   EXPECT_TRUE(files::ReadAll(raster) == windowRaster) << "ClassPlane byte for byte";
   EXPECT_EQ(DifferingPixels(ReadPicture(png), bench.Picture()), 0);
-  EXPECT_FALSE(files::Exists(raster + ".tmp"));
-  EXPECT_FALSE(files::Exists(png + ".tmp"));
+  EXPECT_TRUE(files::List(files::FolderOf(raster) + "/~*").empty());
+  EXPECT_TRUE(files::List(files::FolderOf(png) + "/~*").empty());
 
   // A classification that found something and left something.
   int classified = 0, unclassified = 0;
@@ -439,8 +439,10 @@ TEST_P(AnalysisFailureTest, ExitsWithOneSaysWhyAndWritesNothing)
   EXPECT_EQ(o.Code, ExitFailure);
   EXPECT_NE(o.Err.find(c.ErrorMentions), std::string::npos) << o.Err;
   EXPECT_TRUE(o.Out.empty()) << o.Out;
-  for (const std::string& output : {raster, png, raster + ".tmp", png + ".tmp"})
+  for (const std::string& output : {raster, png}) {
     EXPECT_FALSE(files::Exists(output)) << output;
+    EXPECT_TRUE(files::List(files::FolderOf(output) + "/~*").empty()) << output;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

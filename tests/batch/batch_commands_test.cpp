@@ -289,7 +289,7 @@ TEST(BatchViewTest, ChannelPictureEqualsTheWorkbenchView)
 
   const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", png});
   ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
-  EXPECT_FALSE(files::Exists(png + ".tmp"));
+  EXPECT_TRUE(files::List(files::FolderOf(png) + "/~*").empty());
 
   const auto ws = LoadedWorkspace(dir);
   Surface expected(522, 480, clBtnFace);

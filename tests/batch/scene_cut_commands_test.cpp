@@ -88,7 +88,7 @@ TEST_P(RenderAgainstWindowTest, PictureEqualsTheWindowsPixelForPixel)
   const Outcome o = RunTool(args);
   ASSERT_EQ(o.Code, ExitSuccess) << o.Err;
   EXPECT_EQ(o.Out.rfind(viewer.Button7->text().toStdString() + "\n", 0), 0u) << "the status line first: " << o.Out;
-  EXPECT_FALSE(files::Exists(png + ".tmp"));
+  EXPECT_TRUE(files::List(files::FolderOf(png) + "/~*").empty());
   EXPECT_EQ(DifferingPixels(ReadPicture(png), shown), 0);
 }
 
@@ -430,7 +430,7 @@ TEST_P(SceneCutFailureTest, ExitsWithOneAndSaysWhy)
   EXPECT_EQ(o.Code, ExitFailure) << o.Err;
   EXPECT_NE(o.Err.find(c.ErrorMentions), std::string::npos) << o.Err;
   EXPECT_EQ(files::ReadAll("vorher.png"), "alt");
-  EXPECT_FALSE(files::Exists("vorher.png.tmp"));
+  EXPECT_TRUE(files::List(".*.??????").empty());
   EXPECT_FALSE(files::Exists("Projekte"));
 }
 

@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
+#include "tools/picture_description.h"
+#include "tools/tiff_reader.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -341,6 +343,21 @@ TEST_F(CutWriterTest, TifCutWithTheTemplateIsAGreyTiffTheViewerCanOpen)
   EXPECT_EQ(probe.Tags.Photometric, 1);
   EXPECT_EQ(probe.DataOffset, static_cast<std::int64_t>(headerLength));
   EXPECT_EQ(files::ReadLines(dir_ / "feld01.doc").at(0), "satellit: LANDSAT  12-05-2003 KAN1");
+
+  // The TIFF picture reader shows the cut's grey values.
+  const TiffReadResult read = ReadTiffPicture(dir_ / "feld01.tif");
+  EXPECT_TRUE(read.Messages.empty());
+  ASSERT_TRUE(read.Picture);
+  ASSERT_EQ(read.Picture->Width, 480);
+  ASSERT_EQ(read.Picture->Height, 480);
+  const std::string window = ExpectedWindow(1, 90, 160, 480, 480);
+  int differing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 480; ++x) {
+      const int v = At(window, static_cast<std::size_t>(y * 480 + x));
+      differing += read.Picture->Colour(x, y) != RGB(v, v, v);
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(CutWriterTest, TifCutWithoutTemplateHoldsOnlyThePixels)
@@ -520,9 +537,7 @@ TEST_F(CutWriterTest, PhotoSetIsAnImgSetTheViewerOpensAs480By480)
   WritePhotoSet(dir_ / "ort.img", picture, 100, 100);
   const auto lines = files::ReadLines(dir_ / "ort2.doc");
   ASSERT_EQ(lines.size(), 21u);
-  EXPECT_EQ(lines, PhotoDescriptionLines());
-  EXPECT_EQ(lines.front(), "file title  : TESTBILD");
-  EXPECT_EQ(lines.back(), "legend cats : 0");
+  EXPECT_EQ(lines, ScreenPictureDescriptionLines(480));
 
   OpenScene(*ws_, dir_ / "ort1.img", 880, 608);
   EXPECT_TRUE(V().SceneLoaded);

@@ -1,6 +1,9 @@
 // Drawing channels, composites and indices from scene files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "cutter/scene_draw.h"
 #include "cutter/scene_files.h"
 #include "platform/files.h"
@@ -156,6 +159,69 @@ TEST_F(SceneDrawTest, TenBitLinesAreShiftedRightByTwo)
   for (int i : {0, 1, 5, 77}) {
     const int expected = ((i % 4) * 64 + ((i * 4) % 256) / 4) % 256;
     EXPECT_EQ(picture_.Pixel(i, 0), Grey(expected)) << i;
+  }
+}
+
+// AreaFilled predicts from the files' sizes what a drawing replaces. Each
+// drawing runs on two pictures of different colours: a pixel is drawn when it
+// came out the same on both. The area must be drawn completely, and the row
+// below it and the column right of it must be left untouched (so the area is
+// not merely a safe guess but the whole of it).
+TEST_F(SceneDrawTest, AreaFilledIsExactlyWhatTheDrawingFills)
+{
+  PaletteTable grey{};
+  BuildPalette(0, grey);
+  StretchLut same{};
+  StretchTable(1, 255, same);
+  struct Scene {
+    int Width, Height;
+    long Channel2Bytes;  // channel 2's file cut to this size (0: whole)
+  };
+  for (const Scene scene : {Scene{2000, 700, 0}, Scene{1000, 3400, 0}, Scene{700, 300, 0}, Scene{2000, 3100, 900000}}) {
+    MakeScene(scene.Width, scene.Height);
+    const ViewerState& v = ws_->Viewer;
+    const std::string one = ws_->ChannelFileNames[1], two = ws_->ChannelFileNames[2], three = ws_->ChannelFileNames[3];
+    if (scene.Channel2Bytes != 0) std::filesystem::resize_file(files::ToNative(files::Resolve(two)), scene.Channel2Bytes);
+    for (int zoom = 1; zoom <= 6; ++zoom)
+      for (const int firstLine : {0, 150}) {
+        const SceneWindow at{firstLine, 0, zoom};
+        struct Drawing {
+          const char* Name;
+          FilledArea Area;
+          std::function<void(Surface&)> Draw;
+        };
+        const Drawing drawings[] = {
+            {"channel", AreaFilled(v, {one}, at, 880, 608), [&](Surface& p) { DrawChannel(v, one, at, grey, p); }},
+            {"composite", AreaFilled(v, {one, two, three}, at, 880, 608),
+             [&](Surface& p) { DrawComposite(v, one, two, three, at, same, same, same, p); }},
+            {"index", IndexAreaFilled(v, two, three, at, 880, 608),
+             [&](Surface& p) { DrawIndex(v, 1, 45.0f, two, three, 300, grey, at, p); }},
+        };
+        for (const Drawing& d : drawings) {
+          SCOPED_TRACE(std::string(d.Name) + " of " + std::to_string(scene.Width) + " x " +
+                       std::to_string(scene.Height) + ", zoom " + std::to_string(zoom) + ", line " +
+                       std::to_string(firstLine));
+          Surface a(880, 608, RGB(1, 2, 3)), b(880, 608, RGB(250, 251, 252));
+          d.Draw(a);
+          d.Draw(b);
+          const auto drawn = [&](int x, int y) { return a.Pixel(x, y) == b.Pixel(x, y); };
+          if (zoom < 5 && std::string(d.Name) == "index") {
+            EXPECT_TRUE(d.Area.Empty());
+            continue;
+          }
+          ASSERT_FALSE(d.Area.Empty());
+          long missing = 0;
+          for (int y = 0; y < d.Area.Rows; ++y)
+            for (int x = 0; x < d.Area.Columns; ++x) missing += !drawn(x, y);
+          EXPECT_EQ(missing, 0);
+          if (d.Area.Rows < 608) {
+            EXPECT_FALSE(drawn(0, d.Area.Rows));
+          }
+          if (d.Area.Columns < 880) {
+            EXPECT_FALSE(drawn(d.Area.Columns, 0));
+          }
+        }
+      }
   }
 }
 

@@ -1,7 +1,11 @@
 // Cutting through the viewer window: arming, the rubber band, and a click
 // that writes a whole project folder.
 #include <QAction>
+#include <QLabel>
+#include <QSpinBox>
 #include <QTest>
+#include <cstdio>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "cutter/viewer_window.h"
@@ -13,6 +17,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_context.h"
 #include "support/temp_dir.h"
+#include "workspace/index_and_palettes.h"
 #include "workspace/workspace.h"
 
 namespace velumbra {
@@ -136,6 +141,81 @@ TEST_F(ViewerCutTest, TifCutWithACancelledDialogWritesNothing)
   EXPECT_TRUE(files::IsFile(dir_ / "karte01.tif"));
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
+
+// Walking right to the scene's edge at zoom 1 lowers the first shown pixel so
+// the row fits the line; then the picture is shown at zoom Z. Read-out and cut
+// must name the scene pixel under the mouse in every view.
+enum class View { Channel, Composite, Index };
+
+class ViewerEdgeTest : public ::testing::TestWithParam<std::tuple<int, View>>, protected test::TestContext {
+ protected:
+  test::TempDir dir_;
+  test::CurrentFolder here_{dir_.Path()};
+};
+
+TEST_P(ViewerEdgeTest, ReadOutAndCutNameThePixelUnderTheMouse)
+{
+  const auto [zoom, view] = GetParam();
+  files::CopyFile(std::string(VELUMBRA_DATA_DIR) + "/Dini.res", dir_ / "Dini.res");
+  ws_->StartDir = dir_.Path();
+  test::MakeLanSceneOfChannels(dir_.Path(), "rand", 1500, 700, 4, Pattern);
+  THRPX viewer(ctx_);
+  dialogs_.AnswerOpen(dir_ / "rand1.lan");
+  viewer.OnDateiClick();
+  ASSERT_TRUE(ws_->Viewer.SceneLoaded);
+  viewer.MenuItem("Pal9")->trigger();  // the plain grey ramp: colour = value
+  viewer.SpinEdit(17)->setValue(250);  // the index shows every pixel through the palette
+
+  auto show = [&] {
+    if (view == View::Channel) viewer.OnKanalClick(1);
+    if (view == View::Composite) viewer.OnDreikanalClick();
+    if (view == View::Index) viewer.OnButton13Click();
+  };
+  viewer.SpinEdit(20)->setValue(1);
+  show();
+  for (int i = 0; i < 20; ++i) viewer.OnButton12Click();
+  viewer.SpinEdit(20)->setValue(zoom);
+  show();
+
+  const int x = 300 / zoom, y = 300 / zoom;
+  viewer.OnPaintBox6MouseMove(x, y);
+  int sceneX = -1, sceneY = -1;
+  ASSERT_EQ(std::sscanf(viewer.Panel1->text().toLatin1().constData(), "X= %d Y= %d", &sceneX, &sceneY), 2);
+  auto value = [&](int channel) { return Pattern(channel, sceneX, sceneY); };
+  TColor expected = RGB(value(1), value(1), value(1));
+  if (view == View::Composite) {
+    const ViewerState& v = ws_->Viewer;
+    expected = RGB(v.CompLutRed[value(viewer.SpinEdit(14)->value())], v.CompLutGreen[value(viewer.SpinEdit(15)->value())],
+                   v.CompLutBlue[value(viewer.SpinEdit(16)->value())]);
+  }
+  if (view == View::Index) {
+    const int index = TwoChannelIndex(ws_->Viewer.IndexKind, value(viewer.SpinEdit(22)->value()),
+                                      value(viewer.SpinEdit(21)->value()), ws_->IndexAngle);
+    expected = ws_->Palette[static_cast<std::size_t>(index)];
+  }
+  EXPECT_EQ(viewer.PaintBox6->Picture().Pixel(x, y), expected) << "scene pixel " << sceneX << ", " << sceneY;
+
+  // A set cut there is centred on that scene pixel.
+  viewer.OnButton15Click();
+  for (const char* answer : {"LS8", "04-08-2015", "Rand"}) dialogs_.AnswerInput(answer);
+  QTest::mouseClick(viewer.PaintBox6, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  const std::string cut = files::ReadAll(dir_ / "Projekte/vb_04-08-2015_Rand/Rand01.img");
+  ASSERT_EQ(cut.size(), 230400u);
+  EXPECT_EQ(static_cast<unsigned char>(cut[240 * 480 + 240]), value(1));
+  EXPECT_EQ(static_cast<unsigned char>(cut[0]), Pattern(1, sceneX - 240, sceneY - 240));
+}
+
+std::string EdgeCaseName(const testing::TestParamInfo<std::tuple<int, View>>& info)
+{
+  const auto [zoom, view] = info.param;
+  const char* names[] = {"Channel", "Composite", "Index"};
+  return "Zoom" + std::to_string(zoom) + names[static_cast<int>(view)];
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoomsAndViews, ViewerEdgeTest,
+                         testing::Combine(testing::Values(1, 3, 6),
+                                          testing::Values(View::Channel, View::Composite, View::Index)),
+                         EdgeCaseName);
 
 }  // namespace
 }  // namespace velumbra

@@ -99,7 +99,7 @@ TEST_F(ViewerWindowTest, OpeningAScenePresetsTheControlsAndDrawsChannelOne)
   EXPECT_EQ(viewer.Button7->text(), "feld1.LAN");  // no description: the file's name
   // Channel 1 in the grey stretch (1, 128) at zoom 2.
   const int value = (0 + 0) % 200 + 11;
-  const int grey = static_cast<int>(255.0L / 127 * (value - 1));
+  const int grey = 255 * (value - 1) / 127;
   EXPECT_EQ(viewer.PaintBox6->Picture().Pixel(0, 0), RGB(grey, grey, grey));
   EXPECT_EQ(ws_->ScreenBitmap, viewer.PaintBox6->Picture());
   EXPECT_FALSE(ws_->SceneDate.empty());
@@ -132,10 +132,12 @@ TEST_F(ViewerWindowTest, WalkingMovesByTheStepOfTheZoomWithinTheLimits)
   viewer.OnButton12Click();
   EXPECT_EQ(V().ColOffset, 100);
   for (int i = 0; i < 20; ++i) viewer.OnButton12Click();
-  EXPECT_EQ(V().ColOffset, 1000 - 2 * 100);
+  // Limited to 1000 - 2 * 100; the 880 pixels of a row then fit only from
+  // 1000 - 880 on, and ColOffset names that first shown pixel.
+  EXPECT_EQ(V().ColOffset, 1000 - 880);
   viewer.SpinEdit(20)->setValue(2);
   viewer.OnButton10Click();
-  EXPECT_EQ(V().ColOffset, 1000 - 2 * 480);  // 800 - 480, then limited by two steps
+  EXPECT_EQ(V().ColOffset, 0);  // 120 - 480, at least 0
   EXPECT_EQ(ws_->ScreenBitmap, viewer.PaintBox6->Picture());
 }
 
@@ -188,6 +190,20 @@ TEST_F(ViewerWindowTest, CompositeAndIndexButtons)
   // Channel 3 is brighter than channel 1 everywhere: every pixel is above 120.
   EXPECT_EQ(viewer.PaintBox6->Picture().Pixel(400, 300), clGreen);
   EXPECT_EQ(ws_->ScreenBitmap, viewer.PaintBox6->Picture());
+}
+
+// The perpendicular index of a viewer opened before any workbench: rotated by
+// 45 degrees, not by 0 (which would give 120 - 1.5 * b).
+TEST_F(ViewerWindowTest, PerpendicularIndexRotatesByFortyFiveDegreesWithoutAWorkbench)
+{
+  THRPX& viewer = OpenLan();
+  V().IndexKind = 3;
+  viewer.SpinEdit(22)->setValue(3);
+  viewer.SpinEdit(21)->setValue(1);
+  viewer.SpinEdit(17)->setValue(250);  // above 240: every pixel shows the palette (Pal0: grey)
+  viewer.OnButton13Click();
+  // a = 31, b = 11: S = (11 - 31) * 0.7071 = -14.14, 120 + Round(21.2) = 141.
+  EXPECT_EQ(viewer.PaintBox6->Picture().Pixel(0, 0), RGB(141, 141, 141));
 }
 
 TEST_F(ViewerWindowTest, MaxPixDialogKeepsTheUsersDigits)

@@ -1,4 +1,6 @@
 // Drawing semantics that the windows rely on.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/canvas.h"
@@ -116,6 +118,44 @@ TEST(CanvasTest, TextBackgroundIsOpaqueUnlessTheBrushIsClear)
       EXPECT_EQ(greens, 0);
     EXPECT_GT(CountColour(s, clWhite) + greens, 0);
   }
+}
+
+// On a dark picture every inked pixel must lie on the text's box: the
+// changed pixels fill their bounding rectangle, with no picture pixel left
+// inside it (an underscore below the box would leave picture beside it).
+TEST(CanvasTest, TextBoxHoldsTheWholeText)
+{
+  struct Case {
+    const char* Name;
+    int PixelHeight;
+    bool Bold;
+  };
+  const Case fonts[] = {{"MS Sans Serif", 0, false}, {"MS Sans Serif", 10, false}, {"MS Sans Serif", 13, true},
+                        {"MS Sans Serif", 16, true}, {"Arial", 16, false},        {"Arial", 20, false},
+                        {"Times New Roman", 16, true}, {"Courier New", 13, false}};
+  for (const Case& f : fonts)
+    for (const char* text : {"Aber_DAD=MAHA", "gjpqy_", "\xC4\xD6\xDC|"}) {
+      Surface s(260, 60, clNavy);
+      Canvas c(s);
+      c.Font.Name = f.Name;
+      c.Font.PixelHeight = f.PixelHeight;
+      c.Font.Bold = f.Bold;
+      c.Font.Colour = clBlack;
+      c.Brush = BrushStyle::Solid;
+      c.BrushColour = clWhite;
+      c.TextOut(10, 20, text);
+      int left = s.Width(), top = s.Height(), right = -1, bottom = -1;
+      for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+          if (s.Pixel(x, y) != clNavy) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      int picture = 0;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) picture += s.Pixel(x, y) == clNavy;
+      EXPECT_EQ(picture, 0) << f.Name << " " << f.PixelHeight << (f.Bold ? " bold " : " ") << text;
+    }
 }
 
 TEST(CanvasTest, FloodFillStopsAtItsBorderColour)

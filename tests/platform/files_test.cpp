@@ -242,7 +242,7 @@ TEST(FileErrorsTest, ReasonsAreGermanLatin1Texts)
 
 // ---- Replacing a file through a temporary one ----
 
-class ReplaceFileTest : public ::testing::Test {
+class WriteReplacingTest : public ::testing::Test {
  protected:
   std::vector<std::string> Names() const
   {
@@ -254,12 +254,12 @@ class ReplaceFileTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(ReplaceFileTest, UsesAUniqueNameAndLeavesTheUsersFilesAlone)
+TEST_F(WriteReplacingTest, UsesAUniqueNameAndLeavesTheUsersFilesAlone)
 {
   WriteRaw(dir_ / "v.png", "alt");
   WriteRaw(dir_ / "v.png.tmp", "meins");
   std::string used;
-  ReplaceFile(dir_ / "v.png", [&](const std::string& temporary) {
+  WriteReplacing(dir_ / "v.png", [&](const std::string& temporary) {
     used = temporary;
     WriteAll(temporary, "neu");
   });
@@ -269,11 +269,11 @@ TEST_F(ReplaceFileTest, UsesAUniqueNameAndLeavesTheUsersFilesAlone)
   EXPECT_EQ(Names(), (std::vector<std::string>{"v.png", "v.png.tmp"}));
 }
 
-TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndNamesTheOutput)
+TEST_F(WriteReplacingTest, AFailedWriteKeepsTheOldFileAndNamesTheOutput)
 {
   WriteRaw(dir_ / "a.raw", "alt");
   try {
-    ReplaceFile(dir_ / "a.raw", [&](const std::string& temporary) {
+    WriteReplacing(dir_ / "a.raw", [&](const std::string& temporary) {
       WriteAll(temporary, "halb");
       throw IoError(temporary, "Kein Speicherplatz mehr auf dem Datentr\xE4ger");
     });
@@ -285,18 +285,18 @@ TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndNamesTheOutput)
   EXPECT_EQ(Names(), std::vector<std::string>{"a.raw"});
 }
 
-TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndKept)
+TEST_F(WriteReplacingTest, ALinkIsWrittenThroughAndKept)
 {
   WriteRaw(dir_ / "ziel.raw", "alt");
   ASSERT_EQ(::symlink("ziel.raw", (dir_ / "link.raw").c_str()), 0);
-  ReplaceFile(dir_ / "link.raw", [](const std::string& temporary) { WriteAll(temporary, "neu"); });
+  WriteReplacing(dir_ / "link.raw", [](const std::string& temporary) { WriteAll(temporary, "neu"); });
   struct stat info {};
   ASSERT_EQ(::lstat((dir_ / "link.raw").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ReadRaw(dir_ / "ziel.raw"), "neu");
 }
 
-TEST_F(ReplaceFileTest, WhatIsNotAPlainFileIsRefusedUntouched)
+TEST_F(WriteReplacingTest, WhatIsNotAPlainFileIsRefusedUntouched)
 {
   MakeDirectory(dir_ / "ordner");
   ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
@@ -315,7 +315,7 @@ TEST_F(ReplaceFileTest, WhatIsNotAPlainFileIsRefusedUntouched)
         if (check == 0)
           RequireReplaceable(dir_ / c.Name);
         else
-          ReplaceFile(dir_ / c.Name, [&](const std::string&) { written = true; });
+          WriteReplacing(dir_ / c.Name, [&](const std::string&) { written = true; });
         ADD_FAILURE() << c.Name << " accepted";
       } catch (const IoError& e) {
         EXPECT_EQ(e.FileName(), dir_ / c.Name);

@@ -370,6 +370,22 @@ TEST(TiffReaderTest, ADirectoryChainStopsAtARepeatAndAfter256Directories)
   EXPECT_EQ(TFileTiff(bytes).Count(), 4u);
 }
 
+TEST(TiffReaderTest, DirectoriesSharingOneStripTableDoNotMultiplyIt)
+{
+  TiffBuilder b(false);
+  const std::vector<std::uint32_t> table(1000, 8);
+  const std::uint32_t offsets = b.AddValues(table, 4), counts = b.AddValues(table, 4);
+  for (int i = 0; i < 256; ++i) b.AddDirectory({{273, TiffLong, 1000, offsets}, {279, TiffLong, 1000, counts}});
+  const Bytes bytes = b.Bytes();
+  const TFileTiff file(bytes);
+  ASSERT_EQ(file.Count(), 256u);
+  EXPECT_EQ(file.Directory(0)->StripCount(), 1000u);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < file.Count(); ++i) total += file.Directory(i)->StripCount();
+  EXPECT_LE(total, bytes.size() / 4 + 2 * TFileTiff::MaxDirectories);
+  EXPECT_TRUE(file.Directory(255)->Error());
+}
+
 TEST(TiffReaderTest, ReadTiffFileFillsTheTargetOrLeavesItAndNeverWrites)
 {
   test::TempDir dir;

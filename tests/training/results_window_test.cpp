@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QPushButton>
 #include <cstdlib>
 
@@ -162,6 +163,46 @@ TEST_F(ResultsWindowTest, Picture480IsWrittenWithTheTitleIntoNewFolders)
   window.OnButton3Click();
   ExpectJpeg(dir_ / "satbild/klassen.jpg", 480, 480);
   ExpectJpeg(dir_ / "doku/klassen_skizze.jpg", 480, 480);
+}
+
+// The legend buttons show exactly the class and object colours, read back
+// from their rendered pictures (the style tinted them before).
+TEST_F(ResultsWindowTest, LegendButtonsShowTheExactColours)
+{
+  Tergeb window(ctx_);
+  window.show();
+  for (int entry = 1; entry <= 16; ++entry) {
+    QPushButton* button = window.Panels[static_cast<std::size_t>(entry + 1)];
+    const QImage shot = button->grab().toImage();
+    const TColor shown = FromArgb(shot.pixel(3, shot.height() / 2));
+    EXPECT_EQ(shown, ws_->Bench.LegendColors[static_cast<std::size_t>(entry)]) << "entry " << entry;
+  }
+  EXPECT_EQ(ws_->Bench.LegendColors[1], clRed);
+  EXPECT_EQ(ws_->Bench.LegendColors[3], clGreen);
+}
+
+// A title stamped on a dark picture keeps its underscore: where the title
+// with one more "_" reaches beyond the other, its box shows grey ink (an
+// underscore below the box would lie on the dark picture instead).
+TEST_F(ResultsWindowTest, StampedTitleShowsItsUnderscore)
+{
+  ws_->ScreenBitmap = Surface(521, 481, clNavy);
+  Tergeb window(ctx_);
+  auto stamped = [&](const char* title) {
+    window.Edits[11]->setText(title);
+    window.OnButton3Click();
+    return window.ResultPicture480();
+  };
+  const Surface plain = stamped("Aber_DAD=MAHA");
+  const Surface longer = stamped("Aber_DAD=MAHA_");
+  int ink = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 479; ++x) {
+      const TColor c = longer.Pixel(x, y);
+      const bool grey = RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c) && RedOf(c) < 160;
+      ink += plain.Pixel(x, y) == clNavy && grey;
+    }
+  EXPECT_GE(ink, 4);
 }
 
 TEST_F(ResultsWindowTest, ClassesMarkingLegendAndScreenPictures)

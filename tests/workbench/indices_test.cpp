@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +121,35 @@ TEST_P(ScaleLegendTest, TitleAndTwentyFourLabelsOnTheirPaletteColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScaleLegendTest, testing::Values(IndexKind::Ndvi, IndexKind::Cdvi, IndexKind::Pvi));
+
+int Luminance(TColor c) { return (299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c)) / 1000; }
+
+// With every palette, the title and each label end before the picture's
+// right edge (the strip shows there), and each is written in a colour that
+// stands out from its palette entry, also on the darkest ones.
+TEST(IndexLegendTest, EveryLabelFitsTheStripAndReadsOnItsColour)
+{
+  for (IndexKind kind : {IndexKind::Ndvi, IndexKind::Cdvi, IndexKind::Pvi})
+    for (int palette = 1; palette <= 13; ++palette) {
+      auto ws = MakeWorkspace();
+      ws->Bench.PaletteNumber = palette;
+      ProbeChannels(*ws, 90, 40, 1, 1);
+      Surface picture(PictureWidth, PictureHeight, Backdrop);
+      ShowIndex(*ws, kind, 4, 3, picture);
+      for (int i = 0; i <= 24; ++i) {
+        const int top = 16 * i;
+        const TColor brush = ws->Palette[i == 0 ? 255 : LabelEntries[i - 1]];
+        int contrast = 0;
+        for (int y = top; y < top + 13; ++y) {
+          ASSERT_EQ(picture.Pixel(PictureWidth - 1, y), clBtnFace)
+              << "palette " << palette << " text " << i << " runs to the edge";
+          for (int x = LegendLeft; x < PictureWidth - 1; ++x)
+            contrast = std::max(contrast, std::abs(Luminance(picture.Pixel(x, y)) - Luminance(brush)));
+        }
+        EXPECT_GE(contrast, 100) << "palette " << palette << " text " << i;
+      }
+    }
+}
 
 class BarLegendTest : public testing::TestWithParam<IndexKind> {};
 

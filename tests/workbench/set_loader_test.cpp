@@ -545,51 +545,6 @@ TEST_F(SetLoaderTest, ShortChannelFileThrowsNamingItAndEarlierChannelsStay)
 
 // ---- Point records and region marks ----
 
-TEST_F(SetLoaderTest, PointRecordsMarkOnlyUsableCoordinates)
-{
-  WriteImgSet("scene", {1});
-  const std::string longRecord = "P007_045 " + std::string(200, 'x');
-  WriteDoc("scene0.doc", {
-                             "P000_000x11111111=Daten_1=Daten_2=Daten_3=Daten_4=Daten_5=Daten_6=Daten_7=Daten_8=",
-                             longRecord,
-                             "P480_480 0         ",
-                             "P999_001 outside",
-                             "Pabc_0x1 garbage",
-                             "P-01_010 negative",
-                             "P",
-                         });
-  LoadChannelSet(Ws(), dir_ / "scene1.img");
-  Cube().At(0, 300, 300) = 10;  // a mark of the previous set
-  LoadPointRecords(Ws());
-
-  EXPECT_EQ(Ws().PointCount, 6);
-  EXPECT_EQ(Ws().PointRecords[1], longRecord.substr(0, 120));
-  EXPECT_EQ(Ws().PointRecords[4], "Pabc_0x1 garbage");
-  EXPECT_EQ(Cube().At(0, 7, 45), 10);
-  EXPECT_EQ(Cube().At(0, 480, 480), 10);
-  EXPECT_EQ(CountNonZero(0), 2);
-}
-
-TEST_F(SetLoaderTest, MissingPointRecordFileGivesNoRecords)
-{
-  WriteImgSet("scene", {1});
-  Ws().PointCount = 17;
-  LoadChannelSet(Ws(), dir_ / "scene1.img");
-  LoadPointRecords(Ws());
-  EXPECT_EQ(Ws().PointCount, 0);
-  EXPECT_EQ(CountNonZero(0), 0);
-}
-
-TEST_F(SetLoaderTest, HeaderOnlyRecordFileCountsNoRecords)
-{
-  WriteImgSet("scene", {1});
-  WriteDoc("scene0.doc", {"P000_000x11111111="});
-  LoadChannelSet(Ws(), dir_ / "scene1.img");
-  LoadPointRecords(Ws());
-  EXPECT_EQ(Ws().PointCount, 0);
-  EXPECT_EQ(Ws().PointRecords[0], "P000_000x11111111=");
-}
-
 TEST_F(SetLoaderTest, RegionFilesAddTheirCodes)
 {
   WriteImgSet("scene", {1});

@@ -172,7 +172,7 @@ TEST_F(WorkbenchWindowTest, PositionReadOutAndMagnifierSquare)
   Load(bench);
   bench.OnPaint6MM(12, 345);
   EXPECT_EQ(bench.Panel3->text(), "X= 12 Y=345");
-  bench.OnLupePosClick(0);
+  bench.OnLupepos();
   bench.OnPaint6MD(100, 200);
   EXPECT_EQ(ws_->LupeCol, 84);
   EXPECT_EQ(ws_->LupeRow, 184);

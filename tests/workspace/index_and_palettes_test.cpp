@@ -1,9 +1,13 @@
 // The two-channel index, the stretch tables and the fixed palettes.
 #include "workspace/index_and_palettes.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "workspace/channel_cube.h"
+#include "workspace/whole_numbers.h"
 
 namespace velumbra {
 namespace {
@@ -23,6 +27,19 @@ std::string Describe(TColor c)
          std::to_string(BlueOf(c)) + ")";
 }
 
+TEST(RoundQuotientTest, NearestWholeNumberHalvesToEven)
+{
+  struct Case {
+    long long N, D, Expected;
+  };
+  const Case cases[] = {
+      {0, 7, 0},   {1, 3, 0},    {2, 3, 1},    {-2, 3, -1},  {5, 2, 2},   {7, 2, 4},
+      {-5, 2, -2}, {-7, 2, -4},  {5, -2, -2},  {-5, -2, 2},  {375, 6, 62}, {381, 6, 64},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RoundQuotient(c.N, c.D), c.Expected) << c.N << " / " << c.D;
+}
+
 TEST(TwoChannelIndexTest, FormulasAndClamp)
 {
   struct Case {
@@ -39,6 +56,10 @@ TEST(TwoChannelIndexTest, FormulasAndClamp)
       {1, 50, 100, 45, 80},  // -40 exactly
       {1, 10, 20, 45, 80},
       {1, 20, 25, 45, 107},  // -13.3 cut toward zero to -13
+      {1, 61, 19, 45, 183},  // 42 / 80 * 120 = 63 exactly
+      {1, 244, 76, 45, 183},
+      {1, 19, 61, 45, 57},   // -63 exactly
+      {1, 76, 244, 45, 57},
       // 2: calibrated difference, A and B as 32-bit floats
       {2, 100, 50, 45, 164},  // 21.21 / 57.47 * 120 = 44.29
       {2, 200, 100, 45, 161},
@@ -88,6 +109,32 @@ TEST(TwoChannelIndexTest, StaysWithin1To255ForEveryPairOfChannelValues)
       }
 }
 
+// Kind 1 against the exact value: v = Trunc((a - b) * 120 / (a + b)) is the
+// whole number with |v| * (a + b) <= |a - b| * 120 < (|v| + 1) * (a + b) and
+// the sign of a - b; the result is v + 120 held to 1..255.
+TEST(TwoChannelIndexTest, NormalisedDifferenceIsTheExactCutQuotientForEveryPair)
+{
+  for (int a = 0; a <= 255; ++a)
+    for (int b = 0; b <= 255; ++b) {
+      const int result = TwoChannelIndex(1, a, b, 45.0f);
+      if (a + b == 0) {
+        ASSERT_EQ(result, 1);
+        continue;
+      }
+      const int sum = a + b;
+      const int scaled = std::abs(a - b) * 120;
+      bool found = false;
+      for (int v = 0; v <= 120 && !found; ++v) {
+        if (v * sum <= scaled && scaled < (v + 1) * sum) {
+          const int exact = (a >= b ? v : -v) + 120;
+          ASSERT_EQ(result, std::clamp(exact, 1, 255)) << "a " << a << " b " << b;
+          found = true;
+        }
+      }
+      ASSERT_TRUE(found) << "a " << a << " b " << b;
+    }
+}
+
 TEST(StretchTableTest, RampBetweenLoAndHi)
 {
   StretchLut table;
@@ -105,23 +152,33 @@ TEST(StretchTableTest, RampBetweenLoAndHi)
   EXPECT_EQ(table[15], 128);
   EXPECT_EQ(table[19], 26);
   for (int i = 20; i <= 255; ++i) EXPECT_EQ(table[i], 0) << i;
+
+  StretchTable(5, 200, table);
+  EXPECT_EQ(table[44], 51);  // 255 * 39 / 195 exactly
 }
 
-TEST(StretchTableTest, EveryRangeStartsAtZeroEndsAt255AndNeverFalls)
+// Every ramp of width 1..255 against the exact value: the level at step s of
+// width w is the largest whole number L with L * w <= 255 * s. The inverted
+// table mirrors it and the grey palette shows it.
+TEST(StretchTableTest, EveryRampIsTheExactCutQuotient)
 {
-  // The widths 27, 41, 53, ... are those where the ramp formula on its own
-  // ends just short of 255.
   StretchLut table;
   StretchLut inverted;
+  PaletteTable grey;
   for (int lo = 0; lo <= 255; ++lo)
     for (int hi = lo + 1; hi <= 255; ++hi) {
       StretchTable(lo, hi, table);
       StretchTable(hi, lo, inverted);
-      ASSERT_EQ(table[lo], 0) << lo << ".." << hi;
-      ASSERT_EQ(table[hi], 255) << lo << ".." << hi;
-      ASSERT_EQ(inverted[lo], 255) << hi << ".." << lo;
-      ASSERT_EQ(inverted[hi], 0) << hi << ".." << lo;
-      for (int i = 1; i <= 255; ++i) ASSERT_LE(table[i - 1], table[i]) << lo << ".." << hi;
+      GreyStretchPalette(lo, hi, grey);
+      const int width = hi - lo;
+      int level = 0;
+      for (int i = 0; i <= 255; ++i) {
+        const int step = std::clamp(i - lo, 0, width);
+        while ((level + 1) * width <= 255 * step) ++level;
+        ASSERT_EQ(table[i], level) << lo << ".." << hi << " entry " << i;
+        ASSERT_EQ(inverted[i], 255 - level) << hi << ".." << lo << " entry " << i;
+        ASSERT_EQ(grey[i], RGB(level, level, level)) << lo << ".." << hi << " entry " << i;
+      }
     }
 }
 
@@ -161,11 +218,8 @@ TEST(GreyStretchPaletteTest, BlackRampWhite)
   EXPECT_EQ(palette[20], clWhite);
   EXPECT_EQ(palette[255], clWhite);
 
-  // Every ramp ends on white, also for the widths where the formula alone
-  // falls just short of 255.
-  GreyStretchPalette(0, 27, palette);
-  EXPECT_EQ(palette[27], clWhite);
-  EXPECT_EQ(palette[26], RGB(245, 245, 245));
+  GreyStretchPalette(5, 200, palette);
+  EXPECT_EQ(palette[44], RGB(51, 51, 51));  // 255 * 39 / 195 exactly
 
   // Crossed limits: white wins from hi on, black below.
   GreyStretchPalette(20, 10, palette);
