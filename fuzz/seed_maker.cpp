@@ -184,6 +184,22 @@ void TiffPictureSeeds()
   Seed("tiff_picture", "palette4", std::string(bytes.begin(), bytes.end()));
 }
 
+void ConversionSeeds()
+{
+  // The start of a baseline JPEG as the MODIS split expects it: the start
+  // marker at 0, the frame marker at 158 with height 2030 and width 1354.
+  std::string jpeg(200, '\0');
+  jpeg.replace(0, 4, "\xFF\xD8\xFF\xE0");
+  jpeg.replace(158, 9, std::string("\xFF\xC0\x00\x11\x08\x07\xEE\x05\x4A", 9));
+  Seed("jpeg_head", "modis", jpeg);
+  Seed("jpeg_head", "pgm_header", "P5+1354 2030+255");
+  // Four tiles of a few samples each, made whole by the target (divisor 4).
+  std::string tiles;
+  for (int i = 0; i < 4; ++i) tiles += std::string("\x01\x02\x03\x04\x7F\xFF\x00\x10", 8);
+  Seed("elevation", "four_tiles", fuzz::Join(0x80 | 1, "", tiles));
+  Seed("elevation", "short_tiles", fuzz::Join(2, "", tiles));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -202,6 +218,7 @@ int main(int argc, char** argv)
   MarkingSeeds();
   SettingsSeeds();
   TiffPictureSeeds();
+  ConversionSeeds();
   fs::remove_all(scratch);
   return 0;
 }
