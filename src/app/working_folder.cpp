@@ -35,19 +35,7 @@ bool HoldsDataFiles(const std::string& folder)
 // halfway never stands in the folder under the data file's own name.
 void CopyDataFile(const std::string& from, const std::string& to)
 {
-  const std::string temporary = to + ".neu";
-  const std::string nativeTemporary = files::ToNative(temporary);
-  try {
-    files::CopyFile(from, temporary);
-  } catch (const IoError&) {
-    std::remove(nativeTemporary.c_str());
-    throw;
-  }
-  if (std::rename(nativeTemporary.c_str(), files::ToNative(files::Resolve(to)).c_str()) != 0) {
-    const int error = errno;
-    std::remove(nativeTemporary.c_str());
-    throw IoError::FromErrno(to, error);
-  }
+  files::WriteReplacing(to, [&](const std::string& temporary) { files::CopyFile(from, temporary); });
 }
 
 // Returns the folder as it is spelt on disk.

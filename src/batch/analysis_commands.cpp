@@ -14,6 +14,7 @@
 #include "batch/batch_support.h"
 #include "platform/colour.h"
 #include "platform/files.h"
+#include "platform/picture_codecs.h"
 #include "platform/surface.h"
 #include "training/class_quality.h"
 #include "training/classifier_parameters.h"
@@ -54,6 +55,8 @@ std::array<int, 3> ParseComposite(const std::string& text, bool picture)
   return {c[0], c[1], c[2]};
 }
 
+// An output given on the command line (an empty name is refused when the
+// options are read, so empty means not given).
 std::optional<std::string> OutputPath(const std::string& argument)
 {
   if (argument.empty()) return std::nullopt;
@@ -94,9 +97,16 @@ Surface CompositePicture(Workspace& ws, const std::array<int, 3>& rgb, const std
   return picture;
 }
 
-void WriteRaster(const std::string& path, const std::string& rows)
+// The raster and the picture, both or neither.
+void WriteResults(const std::optional<std::string>& rasterPath, const std::string& rows,
+                  const std::optional<std::string>& picturePath, const Surface& picture)
 {
-  WriteThroughTemporary(path, [&](const std::string& temporary) { files::WriteAll(temporary, rows); });
+  std::vector<OutputFile> outputs;
+  if (rasterPath)
+    outputs.push_back({*rasterPath, [&](const std::string& temporary) { files::WriteAll(temporary, rows); }});
+  if (picturePath)
+    outputs.push_back({*picturePath, [&](const std::string& temporary) { WritePng(temporary, picture); }});
+  WriteOutputs(outputs);
 }
 
 // A plane of the cube row by row: 480 rows of 480 bytes, as the marking
@@ -120,7 +130,7 @@ std::string Padded(const std::string& latin1, std::size_t width)
 // file ends the command.
 void LoadTrainingStatistics(Workspace& ws, const std::string& staArgument, const std::string& staPath)
 {
-  if (!files::IsFile(staPath)) throw InputError{"Die Klassenstatistik „" + staArgument + "“ gibt es nicht."};
+  RequireInputFile(staPath, staArgument, "Die Klassenstatistik");
   const StatisticsLoadResult statistics = LoadClassStatisticsFile(ws, staPath);
   if (!statistics.Loaded)
     throw InputError{"„" + staArgument + "“ ist keine Klassenstatistik: sie hat " +
@@ -286,8 +296,7 @@ int RunClassify(const std::vector<std::string>& args, std::ostream& out, std::os
     throw InputError{"„" + setArgument + "“ wurde nicht als Satz geladen. Nichts klassifiziert."};
   }
 
-  if (rasterPath) WriteRaster(*rasterPath, PlaneRows(ws, ChannelCubeRaster::ClassPlane));
-  if (picturePath) WritePngFile(*picturePath, picture);
+  WriteResults(rasterPath, PlaneRows(ws, ChannelCubeRaster::ClassPlane), picturePath, picture);
 
   out << "Klassifikation: " << Latin1ToUtf8(title) << "\n";
   out << "Parameter: ";
@@ -371,9 +380,7 @@ int RunCluster(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::optional<ClusterRun> run = RunClustering(ws, clusterMax, radius, picture);
   if (!run) throw InputError{"„" + setArgument + "“ wurde nicht als Satz geladen. Nichts gruppiert."};
 
-  if (rasterPath)
-    WriteRaster(*rasterPath, std::string(run->Labels.begin(), run->Labels.end()));
-  if (picturePath) WritePngFile(*picturePath, picture);
+  WriteResults(rasterPath, std::string(run->Labels.begin(), run->Labels.end()), picturePath, picture);
 
   std::array<long, MaxClusters + 1> counts{};
   for (std::uint8_t label : run->Labels) ++counts[label];

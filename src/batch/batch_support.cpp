@@ -13,11 +13,13 @@
 #include <ostream>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/io_error.h"
 #include "platform/latin1.h"
 #include "platform/picture_codecs.h"
 #include "platform/surface.h"
 #include "platform/colour.h"
+#include "cutter/scene_files.h"
 #include "workbench/views.h"
 #include "workspace/workspace.h"
 
@@ -112,6 +114,9 @@ std::vector<std::string> ParseArguments(const std::vector<std::string>& args, st
     } else {
       throw UsageError{name + (takesText ? " braucht einen Wert" : " braucht eine Zahl")};
     }
+    // An empty value would read as an option not given: "--raster ''"
+    // would silently write nothing.
+    if (takesText && value.empty()) throw UsageError{name + ": ein leerer Wert (etwa ein leerer Dateiname) geht nicht"};
     if (option->List != nullptr)
       option->List->push_back(value);
     else if (option->Text != nullptr)
@@ -177,18 +182,43 @@ void WriteThroughTemporary(const std::string& path, const std::function<void(con
   files::WriteReplacing(path, write);
 }
 
+void WriteOutputs(std::span<const OutputFile> outputs)
+{
+  // Every output is written under its temporary name before any is renamed
+  // into place; what is not committed goes when the group ends.
+  files::StagedFiles staged;
+  for (const OutputFile& output : outputs) {
+    const std::string temporary = staged.Stage(output.Path);
+    try {
+      output.Write(temporary);
+    } catch (const IoError& e) {
+      throw IoError(e.FileName() == temporary ? output.Path : e.FileName(), e.Reason());
+    }
+  }
+  staged.Commit();
+}
+
+void RequireInputFile(const std::string& path, const std::string& argument, const std::string& what)
+{
+  if (files::IsFile(path)) return;
+  if (!files::Exists(path)) throw InputError{what + " „" + argument + "“ gibt es nicht."};
+  if (files::IsDirectory(path)) throw InputError{what + " „" + argument + "“ ist ein Ordner, keine Datei."};
+  throw InputError{what + " „" + argument + "“ ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)."};
+}
+
+std::string NotLoadedReason(const SceneOpenOutcome& outcome)
+{
+  // The viewer's status line is for the window; in words here.
+  const std::string words = !outcome.Reason.empty() ? outcome.Reason : "Ihre Gr\xF6\xDF" "e lie\xDF sich nicht bestimmen.";
+  return outcome.Message.empty() ? words : outcome.Message + " " + words;
+}
+
 void WritePngFile(const std::string& path, const Surface& picture)
 {
   WriteThroughTemporary(path, [&](const std::string& temporary) { WritePng(temporary, picture); });
 }
 
-void RequireOutputFolder(const std::string& path)
-{
-  const std::string folder = files::FolderOf(path);
-  // Reported as the write itself would fail, naming the file.
-  if (!folder.empty() && !files::IsDirectory(folder))
-    throw IoError::FromErrno(path, files::Exists(folder) ? ENOTDIR : ENOENT);
-}
+void RequireOutputFolder(const std::string& path) { files::RequireReplaceable(path); }
 
 LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err)
 {
@@ -201,6 +231,9 @@ LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool
     throw InputError{"„" + setArgument + "“ ist kein Kanalsatz: die Endung muss IMG oder TIF sein."};
   if (outcome.ChannelFilesFound == 0)
     throw InputError{"Zu „" + setArgument + "“ wurde keine Kanaldatei gefunden."};
+  // Found but none usable: the commands would go on with empty planes.
+  if (outcome.ChannelsLoaded == 0)
+    throw InputError{"Keine Kanaldatei von „" + setArgument + "“ ist verwendbar (die Gründe stehen darüber)."};
   loaded.Kind = outcome.Kind;
   loaded.FilesFound = outcome.ChannelFilesFound;
   ComputeStretchLimits(*loaded.Ws, outcome.Kind, automatic);

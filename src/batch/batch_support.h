@@ -15,6 +15,7 @@
 #include "workbench/set_loader.h"
 
 namespace velumbra {
+struct SceneOpenOutcome;
 struct Workspace;
 class Surface;
 }  // namespace velumbra
@@ -122,14 +123,35 @@ std::string FormatNumber(double value);
 // offscreen one does. No window is ever shown.
 void EnsureGuiApplication();
 
-// Writes a file under a temporary name beside path and renames it, so that a
-// failed run leaves neither a half-written file nor the temporary one.
+// Writes a file under a unique temporary name beside path and renames it, so
+// that a failed run leaves neither a half-written file nor the temporary one
+// (files::WriteReplacing).
 void WriteThroughTemporary(const std::string& path, const std::function<void(const std::string&)>& write);
 void WritePngFile(const std::string& path, const Surface& picture);
 
-// Checks before any work that the folder an output file goes into exists,
-// so that a run does not end with its results unwritten. Throws IoError
-// naming the file.
+// Why a scene did not load, in words (Latin-1): the viewer's message, if
+// any, and the reason.
+std::string NotLoadedReason(const SceneOpenOutcome& outcome);
+
+// One output of a command and how it is written.
+struct OutputFile {
+  std::string Path;
+  std::function<void(const std::string& temporary)> Write;
+};
+// Writes several outputs so that a failure leaves none of them new or
+// changed: every one is written under its temporary name before any is
+// renamed into place.
+void WriteOutputs(std::span<const OutputFile> outputs);
+
+// An input file named on the command line must be a plain file: InputError
+// says whether it is missing, a folder, or a device, pipe or socket. what
+// begins the message ("Die Szene").
+void RequireInputFile(const std::string& path, const std::string& argument, const std::string& what);
+
+// Checks before any work that the folder an output file goes into exists
+// and that the output is a plain file or nothing yet (not a folder, a device
+// or a pipe), so that a run does not end with its results unwritten. Throws
+// IoError naming the file.
 void RequireOutputFolder(const std::string& path);
 
 // A set loaded as the workbench loads it, with its stretch limits.
@@ -142,7 +164,7 @@ struct LoadedSet {
 // Loads the set the file setArgument belongs to as the workbench's "Datei"
 // does: channels, stretch limits, point records and region marks. Messages
 // of the loading go to err under the command's name. Throws InputError when
-// nothing loads.
+// no channel file is found or none of them is usable.
 LoadedSet LoadSet(const std::string& setArgument, std::string_view command, bool automatic, std::ostream& err);
 
 // The workbench's picture right after loading: channel 1 in grey between

@@ -119,7 +119,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 {
   const std::string sceneArgument = SingleArgument(args, {}, "SZENE");
   const std::string scene = ProgramPath(sceneArgument);
-  if (!files::IsFile(scene)) throw InputError{"Die Szene „" + sceneArgument + "“ gibt es nicht."};
+  RequireInputFile(scene, sceneArgument, "Die Szene");
 
   const auto ws = std::make_unique<Workspace>();
   const SceneOpenOutcome outcome = OpenScene(*ws, scene, ViewerBoxWidth, ViewerBoxHeight);
@@ -145,9 +145,8 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       << "Meldung: " << Latin1ToUtf8(outcome.Message) << "\n";
   if (v.SceneLoaded) return ExitSuccess;
 
-  const std::string reason = !outcome.Message.empty() ? outcome.Message : outcome.Status;
-  err << "velumbra-batch info: Die Szene „" << sceneArgument << "“ wurde nicht geladen"
-      << (reason.empty() ? std::string() : ": " + Latin1ToUtf8(reason)) << "\n";
+  err << "velumbra-batch info: Die Szene „" << sceneArgument << "“ wurde nicht geladen: "
+      << Latin1ToUtf8(NotLoadedReason(outcome)) << "\n";
   return ExitFailure;
 }
 

@@ -4,6 +4,9 @@
 // the same drawing and cutting code as the viewer window.
 #include <array>
 #include <ctime>
+#include <filesystem>
+#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +15,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_support.h"
+#include "cutter/cut_writer.h"
 #include "cutter/scene_draw.h"
 #include "cutter/viewer_outputs.h"
 #include "cutter/viewer_views.h"
@@ -200,10 +204,9 @@ void OpenSceneAndShow(ViewerRun& run, const std::string& sceneArgument, const Vi
                       std::string_view command, std::ostream& err, bool leaveOutOpening = false)
 {
   const std::string scene = ProgramPath(sceneArgument);
-  if (!files::IsFile(scene)) throw InputError{"Die Szene „" + sceneArgument + "“ gibt es nicht."};
+  RequireInputFile(scene, sceneArgument, "Die Szene");
   const std::string settings = o.Settings.empty() ? std::string() : ProgramPath(o.Settings);
-  if (!settings.empty() && !files::IsFile(settings))
-    throw InputError{"Die Einstellungsdatei „" + o.Settings + "“ gibt es nicht."};
+  if (!settings.empty()) RequireInputFile(settings, o.Settings, "Die Einstellungsdatei");
   EnsureGuiApplication();
 
   Workspace& ws = *run.Ws;
@@ -221,11 +224,9 @@ void OpenSceneAndShow(ViewerRun& run, const std::string& sceneArgument, const Vi
       opened.Drawn = true;
     }
   }
-  if (!v.SceneLoaded) {
-    const std::string reason = !opened.Scene.Message.empty() ? opened.Scene.Message : opened.Status;
-    throw InputError{"Die Szene „" + sceneArgument + "“ wurde nicht geladen" +
-                     (reason.empty() ? std::string() : ": " + Latin1ToUtf8(reason))};
-  }
+  if (!v.SceneLoaded)
+    throw InputError{"Die Szene „" + sceneArgument + "“ wurde nicht geladen: " +
+                     Latin1ToUtf8(NotLoadedReason(opened.Scene))};
   if (!opened.Scene.Message.empty())
     err << Program << " " << command << ": " << Latin1ToUtf8(opened.Scene.Message) << "\n";
   run.Status = opened.Status;
@@ -404,6 +405,28 @@ const std::string& CutHelp()
   return help;
 }
 
+// Name, size and modification time of every entry of a folder and of its
+// subfolders one level down (a project's "region" folder).
+using FolderState = std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>>;
+
+FolderState StateOf(const std::string& folder)
+{
+  FolderState state;
+  std::error_code error;
+  const std::filesystem::path top(files::ToNative(files::Resolve(folder.empty() ? "." : folder)));
+  for (const auto& entry : std::filesystem::directory_iterator(top, error)) {
+    const auto add = [&](const std::filesystem::directory_entry& e) {
+      std::error_code ignored;
+      state[e.path().string()] = {e.is_regular_file(ignored) ? e.file_size(ignored) : 0, e.last_write_time(ignored)};
+    };
+    add(entry);
+    std::error_code ignored;
+    if (entry.is_directory(ignored))
+      for (const auto& inner : std::filesystem::directory_iterator(entry.path(), ignored)) add(inner);
+  }
+  return state;
+}
+
 // A typed name the viewer would refuse, refused with its own words.
 void CheckTypedName(const std::string& utf8Text, const std::string& what)
 {
@@ -453,8 +476,16 @@ int RunCut(const std::vector<std::string>& args, std::ostream& out, std::ostream
   OpenSceneAndShow(run, sceneArgument, view, "cut", err);
   if (kind == CutKind::Tif && !LoadTiffTemplate(ws.Viewer))
     throw InputError{"Keine Dini.res-Datei gefunden! Ohne ihre Vorlage entsteht keine TIF-Datei."};
+  if (kind == CutKind::Tif && ws.Viewer.TiffHeader.empty())
+    throw InputError{"„Dini.res“: Die TIF-Vorlage passt nicht: sie hat keinen Kopf. Es wurde nichts geschrieben."};
 
   const std::time_t now = std::time(nullptr);
+  // What stands in the folders the cut writes into, to tell afterwards
+  // whether a failed cut wrote anything.
+  const std::string outputFolder =
+      ugSet ? ProjectFolder(ws.StartDir, "vb", dateText, ProgramPath(name))
+            : files::FolderOf(FileCutOutputName(ProgramPath(kind == CutKind::Tif ? tif : pix), kind));
+  const FolderState before = StateOf(outputFolder);
   CutResult cut;
   // A set is many files: when one fails, those before it stay, and the
   // message says so.
@@ -479,7 +510,9 @@ int RunCut(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   } catch (const IoError& e) {
     throw InputError{Latin1ToUtf8(e.UserText()) +
-                     "\nDer Schnitt ist unvollständig: die bis dahin geschriebenen Dateien bleiben stehen."};
+                     (StateOf(outputFolder) == before
+                          ? "\nEs wurde nichts geschrieben."
+                          : "\nDer Schnitt ist unvollständig: die bis dahin geschriebenen Dateien bleiben stehen.")};
   }
   const ViewerState& v = ws.Viewer;
   out << "Schnitt " << v.CutSize << " × " << v.CutSize << " ab Zeile " << v.CutTop << ", Pixel " << v.CutLeft

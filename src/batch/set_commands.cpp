@@ -276,6 +276,14 @@ int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream
   ws.Bench.Pca.Scale = scale;
   ws.Bench.Pca.Print = !reportPath.empty();
   ReportPrinter printer;
+  // What the transform writes that is not there yet goes again when the
+  // command fails afterwards: a failed command leaves nothing new behind.
+  std::vector<std::string> newFiles;
+  for (int k = 1; k <= PcaChannels; ++k) {
+    const std::string component = PcaOutputName(ws, k);
+    for (const std::string& name : {component, component.substr(0, component.size() - 4) + ".doc"})
+      if (!files::Exists(name)) newFiles.push_back(files::Resolve(name));
+  }
   const PcaResult result = RunPrincipalComponents(ws, printer);
   switch (result.Status) {
     case PcaStatus::Done: break;
@@ -296,8 +304,14 @@ int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const std::string& name : result.FilesWritten)
     out << "  " << Latin1ToUtf8(files::NameOf(name)) << "  " << files::SizeOf(name).value_or(0) << " Byte\n";
   if (!reportPath.empty()) {
-    WriteThroughTemporary(reportPath,
-                          [&](const std::string& temporary) { files::WriteLines(temporary, printer.Lines()); });
+    try {
+      WriteThroughTemporary(reportPath,
+                            [&](const std::string& temporary) { files::WriteLines(temporary, printer.Lines()); });
+    } catch (const IoError&) {
+      for (const std::string& name : newFiles)
+        if (files::IsFile(name)) files::Remove(name);
+      throw;
+    }
     out << "Bericht (" << printer.Lines().size() << " Zeilen) geschrieben: „" << reportArgument << "“\n";
   }
   return ExitSuccess;

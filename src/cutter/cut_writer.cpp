@@ -123,6 +123,27 @@ std::string StampedTiffHeader(const std::string& headerTemplate, std::time_t now
   return header;
 }
 
+// The TIFF template must give files the workbench can load: an Intel TIFF
+// header whose directory offset points right behind the cut's pixels, where
+// the trailer with the directory follows.
+void RequireFittingTemplate(const std::string& header, int cutSize)
+{
+  const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])); };
+  const std::uint64_t expected = header.size() + static_cast<std::uint64_t>(cutSize) * static_cast<std::uint64_t>(cutSize);
+  const bool fits = header.size() >= 8 && header.compare(0, 4, std::string("II*\0", 4)) == 0 &&
+                    (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24) == expected;
+  if (!fits)
+    throw IoError("Dini.res", "Die TIF-Vorlage passt nicht: ihr Kopf von " + std::to_string(header.size()) +
+                                  " Byte ist kein TIF-Kopf, dessen Bildverzeichnis hinter den Bilddaten liegt.");
+}
+
+// The file position of the cut's first line.
+std::int64_t CutStart(const ViewerState& v, const CutRequest& request)
+{
+  return request.CutTop < 1 ? v.HeaderLength
+                            : static_cast<std::int64_t>(request.CutTop) * v.PixelsPerLine + v.HeaderLength;
+}
+
 }  // namespace
 
 CutPosition CutPositionFor(const ViewerState& v, int x, int y, int cutSize)
@@ -137,6 +158,28 @@ CutPosition CutPositionFor(const ViewerState& v, int x, int y, int cutSize)
   const std::int64_t pixels = v.SampleMode == 2 ? v.PixelsPerLine / 2 : v.PixelsPerLine;
   left = std::max<std::int64_t>(std::min<std::int64_t>(left, pixels - cutSize), 0);
   return {static_cast<int>(top), static_cast<int>(left)};
+}
+
+void RequireCutFits(const Workspace& ws, const CutRequest& request)
+{
+  const ViewerState& v = ws.Viewer;
+  // Without a template (no "Dini.res") the window writes the bare pixels
+  // after its message; a template that is there must fit.
+  const bool templateGiven = !v.TiffHeader.empty() || !v.TiffTrailer.empty();
+  if (request.Kind == CutKind::Tif && templateGiven) RequireFittingTemplate(v.TiffHeader, std::max(request.CutSize, 0));
+  // A cut that starts behind the end of a channel file would be an empty
+  // file that no one can load (a description promising more lines than the
+  // file holds).
+  const std::int64_t start = CutStart(v, request);
+  const int lastChannel = LastChannelOf(ws);
+  for (int k = 1; k <= lastChannel; ++k) {
+    const std::string& source = ws.ChannelFileNames[static_cast<std::size_t>(k)];
+    if (!files::IsFile(source)) continue;
+    const std::int64_t size = files::SizeOf(source).value_or(0);
+    if (start >= size)
+      throw IoError(source, "Der Schnitt beginnt hinter dem Ende der Datei (bei Byte " + std::to_string(start) +
+                                " von " + std::to_string(size) + "); die Gr\xF6\xDF" "e der Szene stimmt nicht.");
+  }
 }
 
 CutResult WriteCutSet(const Workspace& ws, const CutRequest& request, Surface* picture, Surface* viewerBitmap480)
@@ -160,11 +203,10 @@ CutResult WriteCutSet(const Workspace& ws, const CutRequest& request, Surface* p
         throw IoError(target, "Die Ausgabedatei ist eine Kanaldatei der ge\xF6" "ffneten Szene");
   }
 
+  RequireCutFits(ws, request);
   const std::string header = request.Kind == CutKind::Tif ? StampedTiffHeader(v.TiffHeader, request.Now) : "";
   const std::string sceneName = files::NameOf(v.SceneFileName);
-  const std::int64_t start = request.CutTop < 1 ? v.HeaderLength
-                                                : static_cast<std::int64_t>(request.CutTop) * v.PixelsPerLine +
-                                                      v.HeaderLength;
+  const std::int64_t start = CutStart(v, request);
 
   SceneLines scene(v);
   const std::size_t sampleBytes = request.Kind == CutKind::Pix ? 2 : 1;

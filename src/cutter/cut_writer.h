@@ -45,11 +45,18 @@ struct CutResult {
   std::vector<int> Channels;              // the channel numbers written
 };
 
+// Throws IoError, before anything is written, when the cut cannot give a
+// sound set: a TIFF template (Dini.res) whose header does not point to the
+// directory behind the cut's pixels (no template at all gives the bare
+// pixels, as the window writes them after its message), or a cut that starts behind the end of
+// a channel file (a description that promises more than the file holds).
+void RequireCutFits(const Workspace& ws, const CutRequest& request);
+
 // Writes every existing channel 1..N of the scene (N = 11, 10, 9 or 8 when
 // that channel's file exists, else 7). Each byte written is also shown, as
 // grey with 0 shown as 1, at (column - 1, line - 1) of picture and of
 // viewerBitmap480 when they are given. A file that cannot be written throws
-// IoError; files written before stay.
+// IoError; files written before stay. Checks RequireCutFits first.
 CutResult WriteCutSet(const Workspace& ws, const CutRequest& request, Surface* picture,
                       Surface* viewerBitmap480);
 

@@ -74,6 +74,22 @@ PgmHeader ReadPgmHeader(const std::string& fileName)
   return header;
 }
 
+// Why the probe's findings give no scene, in words.
+std::string TiffRefusal(const TiffProbe& probe)
+{
+  if (!probe.Recognised) return "Keine TIF-Datei: die Kennung \"II\" oder \"MM\" fehlt.";
+  if (probe.DirectoryOffset < 8 || probe.DirectoryOffset >= probe.FileSize)
+    return "Das Bildverzeichnis liegt au\xDF" "erhalb der Datei (bei Byte " + std::to_string(probe.DirectoryOffset) + ").";
+  const TiffImageTags& t = probe.Tags;
+  if (t.Compression != 1 || t.Photometric != 1)
+    return "Kompression " + std::to_string(t.Compression) + " und Farbdarstellung " + std::to_string(t.Photometric) +
+           "; lesbar sind nur unkomprimierte Graustufen (1 und 1).";
+  const std::string size = std::to_string(t.Width) + " x " + std::to_string(t.Height);
+  if (t.Width <= 100 || t.Height <= 100) return "Das Bild ist mit " + size + " Pixeln zu klein (mindestens 101 x 101).";
+  if (t.Width >= 1000000 || t.Height >= 1000000) return "Das Bild ist mit " + size + " Pixeln zu gro\xDF.";
+  return "Die Bilddaten von " + size + " Pixeln passen nicht in die Datei.";
+}
+
 const char* const MsgBands[11] = {"VIS006", "VIS008", "IR_016", "IR_039", "WV_062", "WV_073",
                                   "IR_087", "IR_097", "IR_108", "IR_120", "IR_134"};
 
@@ -105,9 +121,14 @@ TiffProbe ProbeTiff(const std::string& fileName)
   else
     ReadDirectoryBigEndian(bytes, directory.size(), probe.Table);
   probe.Tags = PickImageTags(probe.Table);
-  const std::int64_t pixels = static_cast<std::int64_t>(probe.Tags.Width) * probe.Tags.Height;
+  // Checked: the tags may claim any 32-bit width and height.
+  const std::optional<std::int64_t> pixels = TiffPixelCount(probe.Tags);
+  if (!pixels) {
+    probe.DataOffset = -1;
+    return probe;
+  }
   const std::int64_t rest = probe.FileSize - probe.DirectoryOffset;
-  probe.DataOffset = pixels < rest ? rest - pixels : probe.DirectoryOffset - pixels;
+  probe.DataOffset = *pixels < rest ? rest - *pixels : probe.DirectoryOffset - *pixels;
   return probe;
 }
 
@@ -218,6 +239,10 @@ SceneOpenOutcome OpenScene(Workspace& ws, const std::string& fileName, int boxWi
         const std::int64_t size = FileSizeOrZero(fileName);
         v.LineCount = v.PixelsPerLine > 0 ? static_cast<int>(size / v.PixelsPerLine) : 0;
         loaded = readable && v.PixelsPerLine > 0 && size > v.HeaderLength;
+        if (v.PixelsPerLine == 0)
+          out.Reason = "Der Kopf nennt keine Pixelzahl je Zeile (Byte 16 und 17).";
+        else if (size <= v.HeaderLength)
+          out.Reason = "Die Datei ist nicht l\xE4nger als ihr Kopf von 128 Byte.";
       } else {
         v.PixelsPerLine = 0;
         v.LineCount = 0;
@@ -227,6 +252,11 @@ SceneOpenOutcome OpenScene(Workspace& ws, const std::string& fileName, int boxWi
             v.PixelsPerLine = NumberAfterLastColon(lines[3]);
             v.LineCount = NumberAfterLastColon(lines[4]);
           }
+          if (v.PixelsPerLine == 0)
+            out.Reason = "Die Beschreibung \"" + files::NameOf(docs[1]) +
+                         "\" nennt in Zeile 4 keine Pixelzahl je Zeile von 1 bis 1000000.";
+        } else {
+          out.Reason = "Die Beschreibung \"" + files::NameOf(docs[1]) + "\" mit der Gr\xF6\xDF" "e der Szene fehlt.";
         }
         loaded = readable && v.PixelsPerLine > 0;
       }
@@ -258,12 +288,19 @@ SceneOpenOutcome OpenScene(Workspace& ws, const std::string& fileName, int boxWi
       if (!readable) break;
       const PgmHeader header = ReadPgmHeader(fileName);
       v.HeaderLength = header.Length;
-      if (header.Lines.size() < 3) break;
+      if (header.Lines.size() < 3) {
+        out.Reason = "Der PGM-Kopf ist unvollst\xE4ndig: Kennung, Gr\xF6\xDF" "e und H\xF6" "chstwert fehlen in den ersten "
+                     "100 Byte.";
+        break;
+      }
       const std::string& magic = header.Lines[0];
       const std::string& sizeLine = header.Lines[1];
       const std::string& maximum = header.Lines[2];
       v.PgmHeaderText = magic + "+" + sizeLine + "+" + maximum;
-      if (magic != "P5") break;
+      if (magic != "P5") {
+        out.Reason = "Die Kennung ist \"" + magic + "\" statt \"P5\" (Graustufen, ein Byte je Pixel).";
+        break;
+      }
       const std::int64_t size = FileSizeOrZero(fileName);
       const bool msgStrip = sizeLine.rfind("3712", 0) == 0 && Copy(sizeLine, 6, 4) == "3712" &&
                             bare.rfind("HMSG", 0) == 0 && (maximum == "255" || maximum == "1023");
@@ -274,6 +311,8 @@ SceneOpenOutcome OpenScene(Workspace& ws, const std::string& fileName, int boxWi
       } else {
         v.PixelsPerLine = LeadingNumber(Copy(sizeLine, 1, 4));
         loaded = v.PixelsPerLine > 1750 && v.PixelsPerLine < 5500;
+        if (!loaded)
+          out.Reason = "Die Gr\xF6\xDF" "enzeile \"" + sizeLine + "\" nennt keine Breite von 1751 bis 5499 Pixeln.";
       }
       v.LineCount = v.PixelsPerLine > 0 ? static_cast<int>(size / v.PixelsPerLine) : 0;
       if (v.SampleMode == 1) {
@@ -344,11 +383,24 @@ SceneOpenOutcome OpenScene(Workspace& ws, const std::string& fileName, int boxWi
       loaded = true;
     } else {
       out.Message = "TIF-Format nicht m\xF6glich!";
+      out.Reason = readable ? TiffRefusal(probe) : std::string();
     }
   }
 
   // A scene without a single whole line is not loaded.
-  if (v.LineCount <= 0) loaded = false;
+  if (v.LineCount <= 0) {
+    if (loaded)
+      out.Reason = "Die Datei enth\xE4lt keine ganze Zeile von " + std::to_string(v.PixelsPerLine) + " Pixeln.";
+    loaded = false;
+  }
+  if (!loaded && out.Reason.empty()) {
+    if (v.SceneKind == SceneNone)
+      out.Reason = "Unbekannte Endung: Szenen enden auf LAN, IMG, RAW, PGM, TIF, DGM oder PL1 bis PL6.";
+    else if (v.SceneKind == SceneEhfa)
+      out.Reason = "Eine gekachelte IMG-Datei (EHFA) l\xE4" "dt die Arbeitsfl\xE4" "che, nicht der Betrachter.";
+    else if (!readable)
+      out.Reason = "Die Datei ist keine lesbare gew\xF6hnliche Datei.";
+  }
   v.SceneLoaded = loaded;
   v.ZoomFactor = ZoomForScene(v.PixelsPerLine, v.LineCount, loaded, boxWidth, boxHeight);
   return out;

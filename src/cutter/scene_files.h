@@ -31,6 +31,7 @@ struct SceneOpenOutcome {
   int SelectorMax = 1;   // upper bound of the channel selectors
   std::string Status;    // status line after naming and sizing; empty: unchanged
   std::string Message;   // a message to show, e.g. "TIF-Format nicht möglich!"
+  std::string Reason;    // why the scene did not load, in words (for the command line)
 };
 
 // Steps of opening a scene up to the zoom factor: sets the viewer state's

@@ -339,6 +339,13 @@ UgSetResult WriteUgSet(Workspace& ws, const UgSetRequest& request, Surface* pict
   v.CutTop = at.Top;
   v.CutLeft = at.Left;
 
+  // Refused before the project folder is made, as the set could not be sound.
+  CutRequest check;
+  check.CutTop = v.CutTop;
+  check.CutLeft = v.CutLeft;
+  check.CutSize = v.CutSize;
+  RequireCutFits(ws, check);
+
   UgSetResult result;
   result.ProjectFolder = ProjectFolder(ws.StartDir, "vb", request.Date, request.Name);
   files::MakeDirectory(files::Join(ws.StartDir, "Projekte"));

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <fcntl.h>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +23,7 @@ namespace velumbra::files {
 namespace {
 
 constexpr const char* UnexpectedEnd = "Unerwartetes Dateiende";
+constexpr const char* NotPlainFile = "Ist keine gew\xF6hnliche Datei (ein Ger\xE4t, eine Pipe oder ein Socket)";
 
 // Case folding of Latin-1: ASCII letters and the accented letters
 // 0xC0..0xDE (without the multiplication sign 0xD7) map to their small forms.
@@ -105,6 +108,41 @@ bool StatResolved(const std::string& path, struct stat& info)
 {
   const std::string native = ToNative(Resolve(path));
   return !native.empty() && ::stat(native.c_str(), &info) == 0;
+}
+
+// The native name a replacement goes to: symbolic links followed to the
+// entry they name (which need not exist yet).
+std::string FollowLinks(std::string native)
+{
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return native;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(native.c_str(), target.data(), target.size());
+    if (length < 0) return native;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty() || target.front() != '/') {
+      const std::size_t slash = native.rfind('/');
+      if (slash != std::string::npos) target = native.substr(0, slash + 1) + target;
+    }
+    native = std::move(target);
+  }
+  throw IoError::FromErrno(FromNative(native), ELOOP);
+}
+
+// Throws IoError naming path when a replacement of native cannot be written.
+void CheckReplaceableNative(const std::string& path, const std::string& native)
+{
+  struct stat info {};
+  if (::stat(native.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw IoError::FromErrno(path, EISDIR);
+    if (!S_ISREG(info.st_mode)) throw IoError(path, NotPlainFile);
+    return;
+  }
+  const std::size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  if (::stat(folder.c_str(), &info) != 0) throw IoError::FromErrno(path, errno);
+  if (!S_ISDIR(info.st_mode)) throw IoError::FromErrno(path, ENOTDIR);
 }
 
 }  // namespace
@@ -396,6 +434,8 @@ void WriteAll(const std::string& path, const std::string& bytes)
   file.Close();
 }
 
+void RequireReplaceable(const std::string& path) { ReplacementTarget(path); }
+
 std::vector<std::string> ReadLines(const std::string& path)
 {
   const std::string bytes = ReadAll(path);
@@ -625,20 +665,48 @@ std::string FromNative(const std::string& nativePath)
 
 namespace velumbra::files {
 
+std::string ReplacementTarget(const std::string& path)
+{
+  const std::string resolved = ToNative(Resolve(path));
+  if (resolved.empty()) throw IoError::FromErrno(path, ENOENT);
+  const std::string target = FollowLinks(resolved);
+  CheckReplaceableNative(path, target);
+  return target;
+}
+
+std::string MakeTemporaryBeside(const std::string& path, const std::string& nativeTarget)
+{
+  // mkstemp creates the name, so a file of the user's that happens to be
+  // called like a temporary one is never touched.
+  const std::size_t slash = nativeTarget.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : nativeTarget.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? nativeTarget : nativeTarget.substr(slash + 1);
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  const int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) throw IoError::FromErrno(path, errno);
+  // mkstemp makes the file private; a replaced file keeps its permissions,
+  // a new one gets what the user's umask gives.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(nativeTarget.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(descriptor, mode);
+  ::close(descriptor);
+  return temporary;
+}
+
 void WriteReplacing(const std::string& path, const std::function<void(const std::string& temporary)>& write)
 {
-  // A name no other run or call uses: the process number and a counter, and
-  // a name that exists already is passed over.
-  static std::atomic<unsigned> counter{0};
+  const std::string target = ReplacementTarget(path);
   // A read-only file stays protected, as writing into it would fail.
   if (IsFile(path) && IsReadOnly(path)) throw IoError::FromErrno(path, EACCES);
-  const std::string folder = FolderOf(path);
-  const std::string stem = "~" + NameOf(path) + "." + std::to_string(::getpid()) + ".";
-  std::string temporary;
-  do {
-    const std::string name = stem + std::to_string(counter++) + ".tmp";
-    temporary = folder.empty() ? name : Join(folder, name);
-  } while (Exists(temporary));
+  const std::string nativeTemporary = MakeTemporaryBeside(path, target);
+  const std::string temporary = FromNative(nativeTemporary);
   try {
     try {
       write(temporary);
@@ -646,11 +714,9 @@ void WriteReplacing(const std::string& path, const std::function<void(const std:
       // The user named the file, not its temporary twin.
       throw IoError(e.FileName() == temporary ? path : e.FileName(), e.Reason());
     }
-    const std::string target = ToNative(Resolve(path));
-    if (std::rename(ToNative(Resolve(temporary)).c_str(), target.c_str()) != 0)
-      throw IoError::FromErrno(path, errno);
+    if (std::rename(nativeTemporary.c_str(), target.c_str()) != 0) throw IoError::FromErrno(path, errno);
   } catch (...) {
-    if (IsFile(temporary)) Remove(temporary);
+    std::remove(nativeTemporary.c_str());
     throw;
   }
 }

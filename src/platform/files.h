@@ -76,6 +76,11 @@ std::string ReadAll(const std::string& path);
 std::string ReadHead(const std::string& path, std::size_t count);
 void WriteAll(const std::string& path, const std::string& bytes);
 
+// Checks before any work that WriteReplacing(path, ...) can succeed as far
+// as names go: the folder exists and path (after its links) is a plain file
+// or nothing yet. Throws IoError naming path.
+void RequireReplaceable(const std::string& path);
+
 // Text files: lines of Latin-1 bytes; written with CR LF; read accepting
 // CR LF and LF (a final line without line end counts).
 std::vector<std::string> ReadLines(const std::string& path);
@@ -147,10 +152,22 @@ std::string FromNative(const std::string& nativePath);
 
 namespace velumbra::files {
 
-// Replaces (or creates) path safely: write is called with a fresh temporary
-// name in the same folder, and only when it returns is that file renamed
-// over path. When write throws, the temporary file is removed and path stays
-// as it was; an IoError naming the temporary file names path instead.
+// Replaces (or creates) path safely, the one way every file the program
+// replaces is written: write fills a new file of a unique temporary name in
+// the same folder (made by mkstemp, so no file of the user's is ever taken
+// for it), and only when it returns is that file renamed over path. When
+// write throws, the temporary file is removed and path stays as it was; an
+// IoError naming the temporary file names path instead. A symbolic link is
+// followed, so the file it names is replaced and the link stays. An existing
+// entry that is not a plain file (a folder, a device, a pipe) is refused,
+// never replaced; so is a read-only file. A replaced file keeps its
+// permissions.
 void WriteReplacing(const std::string& path, const std::function<void(const std::string& temporary)>& write);
+// The native name a replacement of path goes to: its links followed. Throws
+// IoError naming path as RequireReplaceable does.
+std::string ReplacementTarget(const std::string& path);
+// A new empty file of a unique name beside the native target, readable and
+// writable as a new file would be; answers its native name.
+std::string MakeTemporaryBeside(const std::string& path, const std::string& nativeTarget);
 
 }  // namespace velumbra::files

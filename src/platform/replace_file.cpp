@@ -29,17 +29,10 @@ StagedFiles::~StagedFiles()
 
 std::string StagedFiles::Stage(const std::string& target)
 {
-  const std::string native = ToNative(Resolve(target));
-  const std::size_t separator = native.rfind('/');
-  const std::string folder = separator == std::string::npos ? std::string() : native.substr(0, separator + 1);
-  std::string temporary = folder + ".velumbra-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw IoError::FromErrno(target, errno);
-  ::close(fd);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temporary.c_str(), 0666 & ~mask);
-  entries_.push_back({temporary, target});
+  // The same rules as WriteReplacing: links followed, only plain files replaced.
+  const std::string native = ReplacementTarget(target);
+  const std::string temporary = MakeTemporaryBeside(target, native);
+  entries_.push_back({temporary, target, native});
   return FromNative(temporary);
 }
 
@@ -48,8 +41,7 @@ void StagedFiles::Commit()
   while (!entries_.empty()) {
     const Entry& e = entries_.front();
     if (IsFile(e.Target) && IsReadOnly(e.Target)) throw IoError::FromErrno(e.Target, EACCES);
-    if (std::rename(e.Temporary.c_str(), ToNative(Resolve(e.Target)).c_str()) != 0)
-      throw IoError::FromErrno(e.Target, errno);
+    if (std::rename(e.Temporary.c_str(), e.NativeTarget.c_str()) != 0) throw IoError::FromErrno(e.Target, errno);
     entries_.erase(entries_.begin());
   }
 }

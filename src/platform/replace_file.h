@@ -44,6 +44,7 @@ class StagedFiles {
   struct Entry {
     std::string Temporary;  // native
     std::string Target;     // program name
+    std::string NativeTarget;  // what is renamed over: the target's links followed
   };
   std::vector<Entry> entries_;
 };

@@ -517,7 +517,11 @@ PcaResult RunPrincipalComponents(Workspace& ws, Printer& printer, const std::arr
   std::array<files::BinaryFile, PcaChannels> inputs;
   for (int k = 0; k < PcaChannels; ++k) {
     const std::string name = stem + std::to_string(k + 1) + ".img";
-    std::optional<files::BinaryFile> file = files::BinaryFile::TryOpen(name, files::BinaryFile::Mode::Read);
+    // Only a plain file counts, as when the set is loaded: a link to a
+    // device would give empty channels, and opening a pipe would wait for
+    // a writer for ever.
+    std::optional<files::BinaryFile> file;
+    if (files::IsFile(name)) file = files::BinaryFile::TryOpen(name, files::BinaryFile::Mode::Read);
     if (!file) {
       r.Status = PcaStatus::InputMissing;
       r.MissingInput = name;

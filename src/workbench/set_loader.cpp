@@ -124,7 +124,7 @@ void AddSaturating(std::uint8_t& cell, int amount)
 // found[k]: the resolved name of channel file k, empty when it does not exist.
 using FoundFiles = std::array<std::string, 10>;
 
-void LoadImgChannels(Workspace& ws, const FoundFiles& found, bool invertedInfrared)
+void LoadImgChannels(Workspace& ws, const FoundFiles& found, bool invertedInfrared, SetLoadOutcome& outcome)
 {
   std::vector<std::uint8_t> rows(PlaneSize);
   for (int channel = 1; channel <= 8; ++channel) {
@@ -137,7 +137,15 @@ void LoadImgChannels(Workspace& ws, const FoundFiles& found, bool invertedInfrar
     file.ReadExact(rows.data(), rows.size());
     const std::uint8_t flip = invertedInfrared && channel >= 4 ? 0xFF : 0x00;
     TransposeIntoPlane(rows.data(), ws.ChannelCube.Plane(channel), flip);
+    ++outcome.ChannelsLoaded;
   }
+}
+
+// A refusal as the message box shows it: the kind of fault, then the file
+// and the reason in words.
+std::string Refusal(const char* text, const std::string& name, const std::string& reason)
+{
+  return std::string(text) + "\n\"" + files::NameOf(name) + "\": " + reason;
 }
 
 // One TIFF channel file; a message when it cannot be used.
@@ -146,27 +154,41 @@ std::optional<std::string> LoadTiffChannel(Workspace& ws, int channel, const std
   files::BinaryFile file(name, files::BinaryFile::Mode::Read);
   std::array<std::uint8_t, TiffHeadBytes> head{};
   const std::size_t headLength = file.Read(head.data(), head.size());
-  if (headLength < 8 || head[0] != 'I' || head[1] != 'I') return UnusableTiff;
+  if (headLength < 8) return Refusal(UnusableTiff, name, "Die Datei ist k\xFCrzer als ein TIF-Kopf (8 Byte).");
+  if (head[0] != 'I' || head[1] != 'I')
+    return Refusal(UnusableTiff, name, "Gelesen werden nur TIF-Dateien mit der Byte-Folge \"II\" (Intel).");
 
   // The first directory's offset: three bytes are enough for the files used.
   const std::int64_t directoryAt = head[4] | head[5] << 8 | head[6] << 16;
+  const std::int64_t size = file.Size();
+  // A directory inside the 8-byte header or behind the end is none.
+  if (directoryAt < 8 || directoryAt >= size)
+    return Refusal(UnusableTiff, name,
+                   "Das Bildverzeichnis liegt au\xDF" "erhalb der Datei (bei Byte " + std::to_string(directoryAt) + ").");
   std::array<std::uint8_t, TiffDirectoryBytes> directory{};
-  std::size_t directoryLength = 0;
-  if (directoryAt < file.Size()) {
-    file.Seek(directoryAt);
-    directoryLength = file.Read(directory.data(), directory.size());
-  }
+  file.Seek(directoryAt);
+  const std::size_t directoryLength = file.Read(directory.data(), directory.size());
   TiffDirectoryTable table{};
   ReadDirectoryLittleEndian(directory.data(), directoryLength, table);
   const TiffImageTags tags = PickImageTags(table);
-  if (tags.Compression != 1 || tags.Photometric != 1 || tags.Width == 0 || tags.Height == 0)
-    return CompressedTiff;
+  if (tags.Compression != 1 || tags.Photometric != 1)
+    return Refusal(CompressedTiff, name,
+                   "Kompression " + std::to_string(tags.Compression) + " und Farbdarstellung " +
+                       std::to_string(tags.Photometric) + "; lesbar sind nur unkomprimierte Graustufen (1 und 1).");
+  const std::string sizeText = std::to_string(tags.Width) + " x " + std::to_string(tags.Height);
+  if (tags.Width == 0 || tags.Height == 0)
+    return Refusal(UnusableTiff, name, "Das Bildverzeichnis nennt keine Breite oder H\xF6he (" + sizeText + ").");
 
   // The pixels end where the directory begins. A picture larger than what
-  // lies before its directory cannot be there.
+  // lies before its directory cannot be there; the size is computed in
+  // checked arithmetic, as the tags may claim any 32-bit width and height.
+  const std::optional<std::int64_t> pixels = TiffPixelCount(tags);
+  if (!pixels || *pixels > directoryAt - 8)
+    return Refusal(UnusableTiff, name,
+                   "Ein Bild von " + sizeText + " Pixeln passt nicht vor das Bildverzeichnis bei Byte " +
+                       std::to_string(directoryAt) + ".");
   const auto width = static_cast<std::int64_t>(tags.Width);
-  const std::int64_t dataAt = directoryAt - width * static_cast<std::int64_t>(tags.Height);
-  if (dataAt < 0) return UnusableTiff;
+  const std::int64_t dataAt = directoryAt - *pixels;
 
   const int rowCount = static_cast<int>(std::min<std::uint32_t>(tags.Height, Side));
   const int kept = static_cast<int>(std::min<std::int64_t>(width, Side));
@@ -188,45 +210,63 @@ void LoadTiffChannels(Workspace& ws, const FoundFiles& found, SetLoadOutcome& ou
     const std::string& name = found[static_cast<std::size_t>(channel)];
     if (name.empty()) continue;
     ws.Bench.SetLoaded = true;
-    if (auto message = LoadTiffChannel(ws, channel, name)) outcome.Messages.push_back(*message);
+    if (auto message = LoadTiffChannel(ws, channel, name))
+      outcome.Messages.push_back(*message);
+    else
+      ++outcome.ChannelsLoaded;
   }
 }
 
-// Walks the tiles row by row, column by column, channels 1..7 per position.
+// The tile walk: row by row, column by column, channels 1..7 per position.
 // The last tile row and column hold only height mod 64 rows and width mod 64
 // columns of picture; when that is 0 (a size that is a multiple of 64) the
 // walk still passes such a tile position, stores nothing there and reads
-// nothing of it. A tile cut short by the end of the file ends the walk.
-void LoadTiledChannels(Workspace& ws, const std::string& name, int width, int height)
+// nothing of it. visit(channel, tileRow, tileColumn, rows, columns, position)
+// is called for every tile that is read.
+template <typename Visit>
+void WalkTiles(int width, int height, Visit visit)
 {
-  files::BinaryFile file(name, files::BinaryFile::Mode::Read);
-  for (int channel = 1; channel <= TiledChannels; ++channel) ws.ChannelCube.ClearPlane(channel);
-  ws.Bench.SetLoaded = true;
-
   const int tileRows = height / TileSide + 1;
   const int tileColumns = width / TileSide + 1;
-  std::array<std::uint8_t, TileBytes> tile{};
   std::int64_t position = static_cast<std::int64_t>(TiledHeaderSize);
-  const std::int64_t size = file.Size();
   for (int tileRow = 1; tileRow <= tileRows; ++tileRow) {
     const int rowsHere = tileRow == tileRows ? height % TileSide : TileSide;
     for (int tileColumn = 1; tileColumn <= tileColumns; ++tileColumn) {
       const int columnsHere = tileColumn == tileColumns ? width % TileSide : TileSide;
       for (int channel = 1; channel <= TiledChannels; ++channel, position += TileBytes) {
         if (rowsHere == 0 || columnsHere == 0) continue;
-        if (position + static_cast<std::int64_t>(TileBytes) > size) return;
-        file.Seek(position);
-        file.ReadExact(tile.data(), tile.size());
-        for (int r = 0; r < rowsHere; ++r) {
-          const int y = (tileRow - 1) * TileSide + r + 1;
-          for (int c = 0; c < columnsHere; ++c) {
-            const int x = (tileColumn - 1) * TileSide + c + 1;
-            ws.ChannelCube.At(channel, x, y) = tile[static_cast<std::size_t>(r * TileSide + c)];
-          }
-        }
+        visit(channel, tileRow, tileColumn, rowsHere, columnsHere, position);
       }
     }
   }
+}
+
+// A file shorter than its header and tiles promise is refused before any
+// plane is touched, as a short IMG channel is.
+void LoadTiledChannels(Workspace& ws, const std::string& name, int width, int height)
+{
+  files::BinaryFile file(name, files::BinaryFile::Mode::Read);
+  std::int64_t needed = static_cast<std::int64_t>(TiledHeaderSize);
+  WalkTiles(width, height, [&](int, int, int, int, int, std::int64_t position) {
+    needed = std::max(needed, position + static_cast<std::int64_t>(TileBytes));
+  });
+  if (file.Size() < needed) throw IoError(name, "Unerwartetes Dateiende");
+
+  for (int channel = 1; channel <= TiledChannels; ++channel) ws.ChannelCube.ClearPlane(channel);
+  ws.Bench.SetLoaded = true;
+  std::array<std::uint8_t, TileBytes> tile{};
+  WalkTiles(width, height, [&](int channel, int tileRow, int tileColumn, int rowsHere, int columnsHere,
+                               std::int64_t position) {
+    file.Seek(position);
+    file.ReadExact(tile.data(), tile.size());
+    for (int r = 0; r < rowsHere; ++r) {
+      const int y = (tileRow - 1) * TileSide + r + 1;
+      for (int c = 0; c < columnsHere; ++c) {
+        const int x = (tileColumn - 1) * TileSide + c + 1;
+        ws.ChannelCube.At(channel, x, y) = tile[static_cast<std::size_t>(r * TileSide + c)];
+      }
+    }
+  });
 }
 
 // The title line of the channel-1 description.
@@ -343,12 +383,15 @@ SetLoadOutcome LoadChannelSet(Workspace& ws, const std::string& fileName)
 
   switch (outcome.Kind) {
     case SetKind::Img:
-      LoadImgChannels(ws, found, outcome.InvertedInfrared);
+      LoadImgChannels(ws, found, outcome.InvertedInfrared, outcome);
       break;
     case SetKind::Tif:
       LoadTiffChannels(ws, found, outcome);
       break;
     case SetKind::Tiled:
+      // A file cut off inside its header has no size to check.
+      if (files::SizeOf(fileName).value_or(0) < static_cast<std::int64_t>(TiledHeaderSize))
+        throw IoError(fileName, "Unerwartetes Dateiende");
       if (outcome.TiledWidth < 1 || outcome.TiledWidth > Side || outcome.TiledHeight < 1 ||
           outcome.TiledHeight > Side) {
         // Larger pictures do not fit the planes; nothing is loaded.
@@ -357,6 +400,7 @@ SetLoadOutcome LoadChannelSet(Workspace& ws, const std::string& fileName)
         break;
       }
       LoadTiledChannels(ws, fileName, outcome.TiledWidth, outcome.TiledHeight);
+      outcome.ChannelsLoaded = TiledChannels;
       break;
     case SetKind::None:
       break;

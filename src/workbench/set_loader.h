@@ -18,6 +18,7 @@ enum class SetKind { None, Img, Tif, Tiled };
 struct SetLoadOutcome {
   SetKind Kind = SetKind::None;
   int ChannelFilesFound = 0;          // 0: nothing was loaded, the window keeps its state
+  int ChannelsLoaded = 0;             // channel files whose pixels went into a plane
   std::vector<std::string> Messages;  // message boxes to show, in order
   std::string Panel1;                 // title line: SceneTitle + " Kan= 1", or "*.DOC fehlt !"
   bool InvertedInfrared = false;
@@ -31,7 +32,10 @@ struct SetLoadOutcome {
 // IoError naming it; channels read before stay. An extension other than
 // "IMG"/"img"/"TIF"/"tif" gives kind None and changes nothing but SetDir and
 // SetFileName; a tiled file wider or higher than 480 (or of size 0) is
-// refused with a message and counts no channel file.
+// refused with a message and counts no channel file; a tiled file shorter
+// than its header and tiles throws IoError ("Unerwartetes Dateiende") before
+// a plane is touched. A TIFF channel that cannot be used gets a message
+// naming the file and the reason.
 SetLoadOutcome LoadChannelSet(Workspace& ws, const std::string& fileName);
 
 // Histogram of a channel (values 1..255) and the limits its counts give.

@@ -1,6 +1,7 @@
 #include "workspace/tiff_directory.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velumbra {
 
@@ -101,6 +102,14 @@ TiffImageTags PickImageTags(const TiffDirectoryTable& table)
     }
   }
   return tags;
+}
+
+std::optional<std::int64_t> TiffPixelCount(const TiffImageTags& tags)
+{
+  // Two 32-bit factors always fit 64 unsigned bits; a file position is signed.
+  const std::uint64_t pixels = std::uint64_t{tags.Width} * tags.Height;
+  if (pixels > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+  return static_cast<std::int64_t>(pixels);
 }
 
 }  // namespace velumbra

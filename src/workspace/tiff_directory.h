@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace velumbra {
 
@@ -43,5 +44,10 @@ struct TiffImageTags {
 };
 // Scans at most the first 63 entries; a later entry with the same tag wins.
 TiffImageTags PickImageTags(const TiffDirectoryTable& table);
+
+// Width x height in checked arithmetic: nullopt when the product does not fit
+// a file position (tags of 0xFFFFFFFF each), so no caller computes with a
+// size that has overflowed. Such a picture cannot lie in any file.
+std::optional<std::int64_t> TiffPixelCount(const TiffImageTags& tags);
 
 }  // namespace velumbra

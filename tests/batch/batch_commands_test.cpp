@@ -83,7 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"ViewHistogramAndIndex",
                                 {"view", "a.img", "--histogram", "2", "--index", "PVI", "--out", "b.png"},
                                 "genau eins"},
-                      UsageCase{"PcaReportWithoutFile", {"pca", "a.img", "--report"}, "--report braucht"}),
+                      UsageCase{"PcaReportWithoutFile", {"pca", "a.img", "--report"}, "--report braucht"},
+                      // An empty name is no name, not an option left out.
+                      UsageCase{"PcaEmptyReport", {"pca", "a.img", "--report", ""}, "--report: ein leerer Wert"},
+                      UsageCase{"ClassifyEmptyRaster", {"classify", "a.img", "--sta", "k.sta", "--raster="},
+                                "--raster: ein leerer Wert"},
+                      UsageCase{"ClusterEmptyPicture", {"cluster", "a.img", "--picture", ""},
+                                "--picture: ein leerer Wert"},
+                      UsageCase{"ViewEmptyOut", {"view", "a.img", "--channel", "1", "--out", ""},
+                                "--out: ein leerer Wert"}),
     [](const auto& info) { return info.param.Label; });
 
 TEST(BatchHelpTest, ToolAndCommandHelpGoToStandardOutput)
@@ -310,14 +318,14 @@ TEST(BatchOutputFolderTest, AFailedWriteNamesTheFileTheUserGaveNotItsTemporaryNa
 {
   test::TempDir dir;
   MakeSevenChannelSet(dir);
-  files::MakeDirectory(dir / "bild.png");  // the picture cannot take the folder's place
+  // A name of 250 characters: the file could be made, its longer temporary
+  // twin cannot.
+  const std::string name = std::string(246, 'b') + ".png";
 
-  const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", dir / "bild.png"});
+  const Outcome o = RunTool({"view", dir / "ug01.img", "--channel", "1", "--out", dir / name});
   EXPECT_EQ(o.Code, ExitFailure);
-  EXPECT_NE(o.Err.find("bild.png\""), std::string::npos) << o.Err;
-  EXPECT_EQ(o.Err.find(".tmp"), std::string::npos) << o.Err;
-  EXPECT_TRUE(files::IsDirectory(dir / "bild.png"));
-  EXPECT_TRUE(files::List(dir / "~*").empty()) << "the temporary file is removed";
+  EXPECT_NE(o.Err.find(name + "\":\nDer Dateiname ist zu lang"), std::string::npos) << o.Err;
+  EXPECT_EQ(files::List(dir / "*b.png*").size(), 0u);
 }
 
 struct FailureCase {
@@ -344,7 +352,13 @@ TEST_P(BatchFailureTest, ExitsWithOneAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BatchFailureTest,
     ::testing::Values(FailureCase{"InfoMissingScene", "info", "fehlt1.lan", nullptr, "gibt es nicht"},
-                      FailureCase{"InfoSceneWithoutSize", "info", "leer1.lan", "HEAD74", "nicht geladen"},
+                      FailureCase{"InfoSceneWithoutSize", "info", "leer1.lan", "HEAD74", "keine Pixelzahl je Zeile"},
+                      FailureCase{"InfoPgmBadSizeLine", "info", "bild01.pgm", "P5\nbreit 2\n255\n",
+                                  "Größenzeile \"breit 2\" nennt keine Breite"},
+                      FailureCase{"InfoPgmWithoutHeader", "info", "bild01.pgm", "P5\n", "PGM-Kopf ist unvollständig"},
+                      FailureCase{"InfoImgWithoutDescription", "info", "ug1.img", "x",
+                                  "Beschreibung \"ug1.DOC\" mit der Größe der Szene fehlt"},
+                      FailureCase{"InfoUnknownExtension", "info", "bild.bmp", "BM", "Unbekannte Endung"},
                       FailureCase{"LoadMissingSet", "load", "fehlt01.img", nullptr, "keine Kanaldatei"},
                       FailureCase{"LoadUnknownExtension", "load", "bild01.bmp", "BM", "IMG oder TIF"},
                       FailureCase{"NdviMissingSet", "ndvi", "fehlt01.img", nullptr, "keine Kanaldatei"},

@@ -430,7 +430,7 @@ TEST_P(SceneCutFailureTest, ExitsWithOneAndSaysWhy)
   EXPECT_EQ(o.Code, ExitFailure) << o.Err;
   EXPECT_NE(o.Err.find(c.ErrorMentions), std::string::npos) << o.Err;
   EXPECT_EQ(files::ReadAll("vorher.png"), "alt");
-  EXPECT_TRUE(files::List("~*").empty());
+  EXPECT_TRUE(files::List(".*.??????").empty());
   EXPECT_FALSE(files::Exists("Projekte"));
 }
 

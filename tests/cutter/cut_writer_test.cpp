@@ -370,13 +370,39 @@ TEST_F(CutWriterTest, TifCutWithoutTemplateHoldsOnlyThePixels)
 TEST_F(CutWriterTest, TemplateShorterThanTheDateFieldIsStampedOnlyAsFarAsItReaches)
 {
   OpenLan(700, 600, 1);
-  V().TiffHeader = std::string("II*\0ABCDEFGH", 12);  // four bytes of the date fit
+  // The directory offset 12 + 230400 = 0x3840C; four bytes of the date fit.
+  V().TiffHeader = std::string("II*\0\x0C\x84\x03\0ABCD", 12);
   V().TiffTrailer = "END";
   WriteCutSet(*ws_, Request("feld.tif", CutKind::Tif, 0, 0), nullptr, nullptr);
   const std::string tif = files::ReadAll(dir_ / "feld01.tif");
   ASSERT_EQ(tif.size(), 12u + 230400u + 3u);
-  EXPECT_EQ(tif.substr(0, 12), std::string("II*\0ABCD", 8) + TiffDateTime(now_).substr(0, 4));
+  EXPECT_EQ(tif.substr(0, 12), std::string("II*\0\x0C\x84\x03\0", 8) + TiffDateTime(now_).substr(0, 4));
   EXPECT_EQ(tif.substr(tif.size() - 3), "END");
+}
+
+TEST_F(CutWriterTest, TemplatesAndScenesThatCannotGiveASoundSetAreRefusedBeforeWriting)
+{
+  OpenLan(700, 600, 1);
+  struct Case {
+    std::string Header;
+    int Top;
+    const char* File;
+  };
+  for (const Case& c : {Case{std::string("II*\0ABCDEFGH", 12), 0, "Dini.res"},     // offset not behind the pixels
+                        Case{std::string("II*\0\x0C\x84", 6), 0, "Dini.res"},      // shorter than a TIFF header
+                        Case{std::string("MM\0*\x0C\x84\x03\0ABCD", 12), 0, "Dini.res"},
+                        // A fitting template, but the cut starts behind the end of the channel file.
+                        Case{std::string("II*\0\x0C\x84\x03\0ABCD", 12), 5000, "scene1.LAN"}}) {
+    V().TiffHeader = c.Header;
+    V().TiffTrailer = "END";
+    try {
+      WriteCutSet(*ws_, Request("feld.tif", CutKind::Tif, c.Top, 0), nullptr, nullptr);
+      ADD_FAILURE() << c.File << " accepted";
+    } catch (const IoError& e) {
+      EXPECT_EQ(files::NameOf(e.FileName()), c.File);
+    }
+    EXPECT_FALSE(files::Exists(dir_ / "feld01.tif"));
+  }
 }
 
 TEST_F(CutWriterTest, PixCutOfAnEightBitSceneWritesZeroThenTheByte)

@@ -99,7 +99,7 @@ TEST_F(ElevationImportTest, AMissingOrShortTileLeavesTheOldOutputAndNoHalfFile)
   files::Remove(tiles_[1]);
   EXPECT_THROW(JoinElevationTiles(tiles_, 8, output), IoError);
   EXPECT_EQ(files::ReadAll(output), "alt");
-  EXPECT_TRUE(files::List(dir_ / "~*").empty());  // no temporary file stays
+  EXPECT_TRUE(files::List(dir_ / ".*.??????").empty());  // no temporary file stays
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ConversionFilesTest, AFailedThermalConversionKeepsChannelSix)
   files::WriteAll(six, "der alte Kanal 6");
   EXPECT_THROW(ConvertThermalChannel(one, ProbeTiff(one), half, p2, six), IoError);
   EXPECT_EQ(files::ReadAll(six), "der alte Kanal 6");
-  EXPECT_TRUE(files::List(dir_ / "~*").empty());
+  EXPECT_TRUE(files::List(dir_ / ".*.??????").empty());
 }
 
 // A baseline JPEG whose frame marker sits at byte 158: the encoder's own

@@ -13,6 +13,25 @@ namespace {
 constexpr int BoxW = 880;
 constexpr int BoxH = 608;
 
+// A little-endian TIFF of a header and one directory right behind it: width
+// and height of the given field type, no compression, grey; no pixels.
+std::string DirectoryOnlyTiff(std::uint32_t width, std::uint32_t height, int type)
+{
+  std::string bytes("II*\0\x08\0\0\0\x04\0", 10);
+  auto entry = [&](int tag, int entryType, std::uint32_t value) {
+    const char field[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), static_cast<char>(entryType), 0,
+                            1, 0, 0, 0, static_cast<char>(value), static_cast<char>(value >> 8),
+                            static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    bytes.append(field, 12);
+  };
+  entry(256, type, width);
+  entry(257, type, height);
+  entry(259, 3, 1);
+  entry(262, 3, 1);
+  bytes.append(4, '\0');
+  return bytes;
+}
+
 class SceneFilesTest : public ::testing::Test {
  protected:
   SceneOpenOutcome Open(const std::string& name) { return OpenScene(*ws_, dir_ / name, BoxW, BoxH); }
@@ -113,23 +132,42 @@ TEST_F(SceneFilesTest, UnusableTiffsAreRefused)
   EXPECT_FALSE((Open("garbage1.tif"), V().SceneLoaded));
 
   // A directory right behind the header that claims 200 x 200 pixels: the
-  // probe's data offset comes out negative, so the scene is not loaded.
-  std::string noData("II*\0\x08\0\0\0\x04\0", 10);
-  auto entry = [&](int tag, int value) {
-    const char bytes[12] = {static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8), 3, 0, 1, 0, 0, 0,
-                            static_cast<char>(value & 0xFF), static_cast<char>(value >> 8), 0, 0};
-    noData.append(bytes, 12);
+  // probe's data offset comes out negative, so the scene is not loaded. The
+  // same for width and height as LONG 0xFFFFFFFF, whose product overflows a
+  // signed 64-bit size: the probe must not compute with it.
+  Write("leer1.tif", DirectoryOnlyTiff(200, 200, 3));
+  Write("riesig1.tif", DirectoryOnlyTiff(0xFFFFFFFF, 0xFFFFFFFF, 4));
+  for (const char* name : {"leer1.tif", "riesig1.tif"}) {
+    EXPECT_LT(ProbeTiff(dir_ / name).DataOffset, 0) << name;
+    const auto out = Open(name);
+    EXPECT_FALSE(V().SceneLoaded) << name;
+    EXPECT_EQ(out.Message, "TIF-Format nicht m\xF6glich!") << name;
+  }
+  EXPECT_EQ(Open("riesig1.tif").Reason, "Das Bild ist mit 4294967295 x 4294967295 Pixeln zu gro\xDF.");
+}
+
+TEST_F(SceneFilesTest, ScenesThatDoNotLoadSayWhyInWords)
+{
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    const char* Reason;
   };
-  entry(256, 200);
-  entry(257, 200);
-  entry(259, 1);
-  entry(262, 1);
-  noData.append(4, '\0');
-  Write("leer1.tif", noData);
-  EXPECT_LT(ProbeTiff(dir_ / "leer1.tif").DataOffset, 0);
-  const auto out = Open("leer1.tif");
-  EXPECT_FALSE(V().SceneLoaded);
-  EXPECT_EQ(out.Message, "TIF-Format nicht m\xF6glich!");
+  for (const Case& c :
+       {Case{"null1.tif", std::string("II*\0\0\0\0\0", 8), "Das Bildverzeichnis liegt au\xDF" "erhalb der Datei (bei Byte 0)."},
+        Case{"bild1.tif", "GIF89a", "Keine TIF-Datei: die Kennung \"II\" oder \"MM\" fehlt."},
+        Case{"kopf1.lan", "HEAD74", "Der Kopf nennt keine Pixelzahl je Zeile (Byte 16 und 17)."},
+        Case{"kurz01.pgm", "P5\n3000\n", "Der PGM-Kopf ist unvollst\xE4ndig: Kennung, Gr\xF6\xDF" "e und H\xF6" "chstwert "
+                                         "fehlen in den ersten 100 Byte."},
+        Case{"farbe01.pgm", "P6\n3000 2\n255\n", "Die Kennung ist \"P6\" statt \"P5\" (Graustufen, ein Byte je Pixel)."},
+        Case{"klein01.pgm", "P5\n100 2\n255\n", "Die Gr\xF6\xDF" "enzeile \"100 2\" nennt keine Breite von 1751 bis 5499 Pixeln."},
+        Case{"leer01.pgm", "P5\n3000 2\n255\n", "Die Datei enth\xE4lt keine ganze Zeile von 3000 Pixeln."},
+        Case{"bild.gif", "GIF89a", "Unbekannte Endung: Szenen enden auf LAN, IMG, RAW, PGM, TIF, DGM oder PL1 bis PL6."}}) {
+    Write(c.Name, c.Bytes);
+    const auto out = Open(c.Name);
+    EXPECT_FALSE(V().SceneLoaded) << c.Name;
+    EXPECT_EQ(out.Reason, c.Reason) << c.Name;
+  }
 }
 
 TEST_F(SceneFilesTest, PgmHeaderSkipsCommentLines)

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -229,8 +230,102 @@ TEST(FileErrorsTest, ReasonsAreGermanLatin1Texts)
   EXPECT_EQ(ErrnoReason(EACCES), "Zugriff verweigert");
   EXPECT_EQ(ErrnoReason(EPERM), "Zugriff verweigert");
   EXPECT_EQ(ErrnoReason(ENOSPC), "Kein Speicherplatz mehr auf dem Datentr\xE4ger");
-  EXPECT_EQ(ErrnoReason(EXDEV), "Fehler " + std::to_string(EXDEV) + ": " + std::strerror(EXDEV));
+  EXPECT_EQ(ErrnoReason(EBUSY), "Das Ger\xE4t oder die Datei ist belegt");
   EXPECT_EQ(IoError::FromErrno("a.img", ENOENT).Reason(), ErrnoReason(ENOENT));
+  // No errno value of the system comes out in the C library's English words.
+  for (int number = 1; number < 134; ++number) {
+    const std::string reason = ErrnoReason(number);
+    EXPECT_EQ(reason.find(std::strerror(number)), std::string::npos) << number << ": " << reason;
+  }
+  EXPECT_EQ(ErrnoReason(EHWPOISON), "Unbekannter Fehler (Nummer " + std::to_string(EHWPOISON) + ")");
+}
+
+// ---- Replacing a file through a temporary one ----
+
+class WriteReplacingTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Names() const
+  {
+    std::vector<std::string> names;
+    for (const DirEntry& e : List(dir_ / "*"))
+      if (e.Name != "." && e.Name != "..") names.push_back(e.Name);
+    return Sorted(names);
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(WriteReplacingTest, UsesAUniqueNameAndLeavesTheUsersFilesAlone)
+{
+  WriteRaw(dir_ / "v.png", "alt");
+  WriteRaw(dir_ / "v.png.tmp", "meins");
+  std::string used;
+  WriteReplacing(dir_ / "v.png", [&](const std::string& temporary) {
+    used = temporary;
+    WriteAll(temporary, "neu");
+  });
+  EXPECT_NE(used, dir_ / "v.png.tmp");
+  EXPECT_EQ(ReadRaw(dir_ / "v.png"), "neu");
+  EXPECT_EQ(ReadRaw(dir_ / "v.png.tmp"), "meins");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"v.png", "v.png.tmp"}));
+}
+
+TEST_F(WriteReplacingTest, AFailedWriteKeepsTheOldFileAndNamesTheOutput)
+{
+  WriteRaw(dir_ / "a.raw", "alt");
+  try {
+    WriteReplacing(dir_ / "a.raw", [&](const std::string& temporary) {
+      WriteAll(temporary, "halb");
+      throw IoError(temporary, "Kein Speicherplatz mehr auf dem Datentr\xE4ger");
+    });
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.FileName(), dir_ / "a.raw");
+  }
+  EXPECT_EQ(ReadRaw(dir_ / "a.raw"), "alt");
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.raw"});
+}
+
+TEST_F(WriteReplacingTest, ALinkIsWrittenThroughAndKept)
+{
+  WriteRaw(dir_ / "ziel.raw", "alt");
+  ASSERT_EQ(::symlink("ziel.raw", (dir_ / "link.raw").c_str()), 0);
+  WriteReplacing(dir_ / "link.raw", [](const std::string& temporary) { WriteAll(temporary, "neu"); });
+  struct stat info {};
+  ASSERT_EQ(::lstat((dir_ / "link.raw").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadRaw(dir_ / "ziel.raw"), "neu");
+}
+
+TEST_F(WriteReplacingTest, WhatIsNotAPlainFileIsRefusedUntouched)
+{
+  MakeDirectory(dir_ / "ordner");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir_ / "geraet").c_str()), 0);
+  struct Case {
+    const char* Name;
+    const char* Reason;
+  };
+  for (const Case& c : {Case{"ordner", "Ist ein Verzeichnis"},
+                        Case{"pipe", "Ist keine gew\xF6hnliche Datei (ein Ger\xE4t, eine Pipe oder ein Socket)"},
+                        Case{"geraet", "Ist keine gew\xF6hnliche Datei (ein Ger\xE4t, eine Pipe oder ein Socket)"},
+                        Case{"fehlt/x.raw", "Datei oder Verzeichnis nicht gefunden"}}) {
+    bool written = false;
+    for (int check = 0; check < 2; ++check) {
+      try {
+        if (check == 0)
+          RequireReplaceable(dir_ / c.Name);
+        else
+          WriteReplacing(dir_ / c.Name, [&](const std::string&) { written = true; });
+        ADD_FAILURE() << c.Name << " accepted";
+      } catch (const IoError& e) {
+        EXPECT_EQ(e.FileName(), dir_ / c.Name);
+        EXPECT_EQ(e.Reason(), c.Reason) << c.Name;
+      }
+    }
+    EXPECT_FALSE(written) << c.Name;
+  }
+  EXPECT_TRUE(IsDirectory(dir_ / "ordner"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"geraet", "ordner", "pipe"}));
 }
 
 class BinaryFileTest : public ::testing::Test {

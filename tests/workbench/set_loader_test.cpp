@@ -275,8 +275,46 @@ TEST_F(SetLoaderTest, BigEndianTiffIsRefusedOncePerChannelFile)
                        [](int, int) { return std::uint8_t{9}; });
   const SetLoadOutcome outcome = LoadChannelSet(Ws(), dir_ / "base1.TIF");
   EXPECT_EQ(outcome.Kind, SetKind::Tif);
-  EXPECT_EQ(outcome.Messages, std::vector<std::string>(3, "Kein verwendbares TIF-Format!"));
+  ASSERT_EQ(outcome.Messages.size(), 3u);
+  EXPECT_EQ(outcome.Messages[1], "Kein verwendbares TIF-Format!\n\"base2.TIF\": Gelesen werden nur TIF-Dateien "
+                                 "mit der Byte-Folge \"II\" (Intel).");
+  EXPECT_EQ(outcome.ChannelsLoaded, 0);
   EXPECT_FALSE(Cube().PlaneLoaded(1));
+}
+
+TEST_F(SetLoaderTest, TiffDirectoriesAndSizesThatCannotBeAreRefusedWithTheirReason)
+{
+  auto grey = [](int, int) { return std::uint8_t{9}; };
+  struct Case {
+    std::uint32_t Offset;  // 0: as written
+    std::uint32_t Width;   // 0: as written, else a LONG tag
+    const char* Reason;
+  };
+  for (const Case& c :
+       {Case{1, 0, "Das Bildverzeichnis liegt au\xDF" "erhalb der Datei (bei Byte 1)."},
+        Case{9000, 0, "Das Bildverzeichnis liegt au\xDF" "erhalb der Datei (bei Byte 9000)."},
+        Case{0, 0xFFFFFFFF, "Ein Bild von 4294967295 x 4294967295 Pixeln passt nicht vor das Bildverzeichnis bei "
+                            "Byte 2056."},
+        Case{0, 65, "Ein Bild von 65 x 65 Pixeln passt nicht vor das Bildverzeichnis bei Byte 2056."}}) {
+    test::MakeGreyTiff(dir_ / "base1.tif", 64, 32, true, grey);
+    std::string bytes = files::ReadAll(dir_ / "base1.tif");
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+      for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    if (c.Offset != 0) put32(4, c.Offset);
+    // Entries 256 and 257 come first in the directory behind the pixels.
+    const std::size_t directory = 8 + 64 * 32;
+    if (c.Width != 0)
+      for (std::size_t e = 0; e < 2; ++e) {
+        bytes[directory + 2 + 12 * e + 2] = 4;
+        put32(directory + 2 + 12 * e + 8, c.Width);
+      }
+    files::WriteAll(dir_ / "base1.tif", bytes);
+    const SetLoadOutcome outcome = LoadChannelSet(Ws(), dir_ / "base1.tif");
+    EXPECT_EQ(outcome.Messages,
+              std::vector<std::string>{std::string("Kein verwendbares TIF-Format!\n\"base1.tif\": ") + c.Reason});
+    EXPECT_EQ(outcome.ChannelsLoaded, 0);
+  }
 }
 
 TEST_F(SetLoaderTest, CompressedOrColourTiffIsRefused)
@@ -285,7 +323,12 @@ TEST_F(SetLoaderTest, CompressedOrColourTiffIsRefused)
   test::MakeGreyTiff(dir_ / "base2.tif", 64, 32, true, [](int, int) { return std::uint8_t{9}; }, 1, 2);
   test::MakeGreyTiff(dir_ / "base3.tif", 64, 32, true, [](int, int) { return std::uint8_t{9}; });
   const SetLoadOutcome outcome = LoadChannelSet(Ws(), dir_ / "base1.tif");
-  EXPECT_EQ(outcome.Messages, std::vector<std::string>(2, "Komprimiertes oder RGB-TIF-Format!"));
+  EXPECT_EQ(outcome.Messages,
+            (std::vector<std::string>{"Komprimiertes oder RGB-TIF-Format!\n\"base1.tif\": Kompression 5 und "
+                                      "Farbdarstellung 1; lesbar sind nur unkomprimierte Graustufen (1 und 1).",
+                                      "Komprimiertes oder RGB-TIF-Format!\n\"base2.tif\": Kompression 1 und "
+                                      "Farbdarstellung 2; lesbar sind nur unkomprimierte Graustufen (1 und 1)."}));
+  EXPECT_EQ(outcome.ChannelsLoaded, 1);
   EXPECT_FALSE(Cube().PlaneLoaded(1));
   EXPECT_FALSE(Cube().PlaneLoaded(2));
   EXPECT_EQ(Cube().At(3, 64, 32), 9);
@@ -426,15 +469,23 @@ TEST_F(SetLoaderTest, TiledFileWithSizeAMultipleOf64NeverReadsPastItsEnd)
   }
 }
 
-TEST_F(SetLoaderTest, TiledFileCutShortStopsAtTheShortTile)
+TEST_F(SetLoaderTest, TiledFileShorterThanItsTilesIsRefusedLikeAShortChannel)
 {
-  // The file ends in the middle of the second tile position's channel 3.
-  files::WriteAll(dir_ / "kachel.img", TiledFile(100, 70, 7 + 2, 1000));
-  LoadChannelSet(Ws(), dir_ / "kachel.img");
-  EXPECT_EQ(Cube().At(7, 64, 64), TiledPixel(7, 64, 64));
-  EXPECT_EQ(Cube().At(2, 65, 1), TiledPixel(2, 65, 1));
-  EXPECT_EQ(Cube().At(3, 65, 1), 0);
-  EXPECT_EQ(Cube().At(1, 1, 65), 0);
+  // No tiles at all, the file ending in the second tile position's
+  // channel 3, and a file cut off inside its header.
+  for (const std::string& content :
+       {TiledFile(100, 70, 0, 0), TiledFile(100, 70, 7 + 2, 1000), TiledFile(100, 70).substr(0, 400)}) {
+    MarkPlanes();
+    files::WriteAll(dir_ / "kachel.img", content);
+    try {
+      LoadChannelSet(Ws(), dir_ / "kachel.img");
+      ADD_FAILURE() << content.size() << " bytes loaded";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.FileName(), dir_ / "kachel.img");
+      EXPECT_EQ(e.Reason(), "Unerwartetes Dateiende");
+    }
+    EXPECT_EQ(Cube().At(1, 1, 1), 0xAB) << content.size();
+  }
 }
 
 struct RefusedSize {
