@@ -8,7 +8,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_support.h"
 #include "cutter/elevation_import.h"
-#include "cutter/scene_inspector.h"
+#include "cutter/scene_headers.h"
 #include "platform/files.h"
 #include "platform/io_error.h"
 

@@ -1,13 +1,13 @@
 // The viewer's menus for picture input and output, settings, the file tools
 // and the full-resolution export. The work is done by the core
-// (elevation_import, scene_inspector, scene_conversions, viewer_outputs);
+// (elevation_import, scene_headers, scene_conversions, viewer_outputs);
 // the handlers ask, call and show.
 #include <QAction>
 #include <QPushButton>
 
 #include "cutter/elevation_import.h"
 #include "cutter/scene_conversions.h"
-#include "cutter/scene_inspector.h"
+#include "cutter/scene_headers.h"
 #include "cutter/viewer_outputs.h"
 #include "cutter/viewer_window.h"
 #include "platform/clipboard.h"

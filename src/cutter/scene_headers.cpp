@@ -1,4 +1,4 @@
-#include "cutter/scene_inspector.h"
+#include "cutter/scene_headers.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The inspector's lines for LAN, PGM and TIFF files and the TIFF layout printout.
 #include <gtest/gtest.h>
 
-#include "cutter/scene_inspector.h"
+#include "cutter/scene_headers.h"
 #include "platform/files.h"
 #include "support/fixtures.h"
 #include "support/recording_printer.h"
