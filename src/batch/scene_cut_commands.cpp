@@ -378,9 +378,9 @@ constexpr std::string_view CutUsage =
 
 constexpr std::string_view CutTail =
     "\n"
-    "Vorhandene Dateien werden überschrieben. Schlägt eine Dateioperation fehl,\n"
-    "nennt die Meldung die Datei und den Grund; die bis dahin geschriebenen\n"
-    "Dateien des Satzes bleiben stehen, der Satz ist dann unvollständig.\n"
+    "Vorhandene Dateien werden ersetzt, wenn alle Dateien des Satzes geschrieben\n"
+    "sind. Schlägt eine Dateioperation fehl, nennt die Meldung die Datei und den\n"
+    "Grund; die Dateien eines früheren Satzes bleiben dann, wie sie waren.\n"
     "\n"
     "Rückgabewert 0, wenn der Satz geschrieben ist; 1, wenn die Szene fehlt oder\n"
     "nicht geladen wird, ein eingegebener Name nicht in einem Dateinamen stehen\n"
@@ -487,8 +487,8 @@ int RunCut(const std::vector<std::string>& args, std::ostream& out, std::ostream
             : files::FolderOf(FileCutOutputName(ProgramPath(kind == CutKind::Tif ? tif : pix), kind));
   const FolderState before = StateOf(outputFolder);
   CutResult cut;
-  // A set is many files: when one fails, those before it stay, and the
-  // message says so.
+  // A set is many files, written as a group: when one fails, none of them
+  // replaces what was there, and the message says so.
   try {
     if (ugSet) {
       UgSetRequest request;
@@ -512,7 +512,7 @@ int RunCut(const std::vector<std::string>& args, std::ostream& out, std::ostream
     throw InputError{Latin1ToUtf8(e.UserText()) +
                      (StateOf(outputFolder) == before
                           ? "\nEs wurde nichts geschrieben."
-                          : "\nDer Schnitt ist unvollständig: die bis dahin geschriebenen Dateien bleiben stehen.")};
+                          : "\nDer Satz wurde nicht geschrieben; frühere Dateien des Satzes bleiben, wie sie waren.")};
   }
   const ViewerState& v = ws.Viewer;
   out << "Schnitt " << v.CutSize << " × " << v.CutSize << " ab Zeile " << v.CutTop << ", Pixel " << v.CutLeft

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "tools/picture_description.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
@@ -213,53 +214,65 @@ CutResult WriteCutSet(const Workspace& ws, const CutRequest& request, Surface* p
   std::vector<std::uint8_t> cutLine(static_cast<std::size_t>(cutSize), 0);
   std::vector<std::uint8_t> written(static_cast<std::size_t>(cutSize) * sampleBytes, 0);
 
+  // The set's files are written under temporary names and replace the
+  // earlier set together once every channel is cut: a failure part way
+  // leaves the earlier files as they were and no half set.
+  files::StagedFiles staged;
+  auto stage = [&](const std::string& name) {
+    ClearReadOnlyAttribute(ws, name);
+    return staged.Stage(name);
+  };
   CutResult result;
-  for (int k = 1; k <= lastChannel; ++k) {
-    const std::string& source = ws.ChannelFileNames[static_cast<std::size_t>(k)];
-    if (!files::IsFile(source)) continue;
-    files::BinaryFile in(source, files::BinaryFile::Mode::Read);
-    const std::int64_t size = in.Size();
-    in.Seek(std::clamp<std::int64_t>(start, 0, size));
+  try {
+    for (int k = 1; k <= lastChannel; ++k) {
+      const std::string& source = ws.ChannelFileNames[static_cast<std::size_t>(k)];
+      if (!files::IsFile(source)) continue;
+      files::BinaryFile in(source, files::BinaryFile::Mode::Read);
+      const std::int64_t size = in.Size();
+      in.Seek(std::clamp<std::int64_t>(start, 0, size));
 
-    const std::string target = channelFile(k);
-    ClearReadOnlyAttribute(ws, target);
-    files::BinaryFile outFile(target, files::BinaryFile::Mode::Write);
-    if (request.Kind == CutKind::Tif) outFile.Write(header);
+      const std::string target = channelFile(k);
+      files::BinaryFile outFile(stage(target), files::BinaryFile::Mode::Write);
+      if (request.Kind == CutKind::Tif) outFile.Write(header);
 
-    int minimum = 1023;
-    int maximum = 0;
-    for (int line = 1; line <= cutSize && in.Position() < size; ++line) {
-      scene.ReadFrom(in);
-      for (int col = 0; col < cutSize; ++col) {
-        const std::int64_t index = static_cast<std::int64_t>(request.CutLeft) + col;
-        const std::uint8_t byte = scene.Byte(index);
-        cutLine[static_cast<std::size_t>(col)] = byte;
-        minimum = std::min<int>(minimum, byte);
-        maximum = std::max<int>(maximum, byte);
-        if (request.Kind == CutKind::Pix) {
-          const auto sample = scene.Sample(index);
-          written[2 * static_cast<std::size_t>(col)] = sample[0];
-          written[2 * static_cast<std::size_t>(col) + 1] = sample[1];
+      int minimum = 1023;
+      int maximum = 0;
+      for (int line = 1; line <= cutSize && in.Position() < size; ++line) {
+        scene.ReadFrom(in);
+        for (int col = 0; col < cutSize; ++col) {
+          const std::int64_t index = static_cast<std::int64_t>(request.CutLeft) + col;
+          const std::uint8_t byte = scene.Byte(index);
+          cutLine[static_cast<std::size_t>(col)] = byte;
+          minimum = std::min<int>(minimum, byte);
+          maximum = std::max<int>(maximum, byte);
+          if (request.Kind == CutKind::Pix) {
+            const auto sample = scene.Sample(index);
+            written[2 * static_cast<std::size_t>(col)] = sample[0];
+            written[2 * static_cast<std::size_t>(col) + 1] = sample[1];
+          }
         }
+        ShowLine(picture, line - 1, cutLine.data(), cutSize);
+        ShowLine(viewerBitmap480, line - 1, cutLine.data(), cutSize);
+        if (request.Kind == CutKind::Pix)
+          outFile.Write(written.data(), written.size());
+        else
+          outFile.Write(cutLine.data(), cutLine.size());
       }
-      ShowLine(picture, line - 1, cutLine.data(), cutSize);
-      ShowLine(viewerBitmap480, line - 1, cutLine.data(), cutSize);
-      if (request.Kind == CutKind::Pix)
-        outFile.Write(written.data(), written.size());
-      else
-        outFile.Write(cutLine.data(), cutLine.size());
-    }
-    if (request.Kind == CutKind::Tif) outFile.Write(v.TiffTrailer);
-    outFile.Close();
-    result.FilesWritten.push_back(target);
+      if (request.Kind == CutKind::Tif) outFile.Write(v.TiffTrailer);
+      outFile.Close();
+      result.FilesWritten.push_back(target);
 
-    const std::string description = descriptionFile(k);
-    ClearReadOnlyAttribute(ws, description);
-    files::WriteLines(description, CutDescriptionLines(request.Satellite, request.Date, k, request.CutSize, minimum,
-                                                       maximum, sceneName, request.ClickX, request.ClickY));
-    result.FilesWritten.push_back(description);
-    result.Channels.push_back(k);
+      const std::string description = descriptionFile(k);
+      files::WriteLines(stage(description),
+                        CutDescriptionLines(request.Satellite, request.Date, k, request.CutSize, minimum, maximum,
+                                            sceneName, request.ClickX, request.ClickY));
+      result.FilesWritten.push_back(description);
+      result.Channels.push_back(k);
+    }
+  } catch (const IoError& e) {
+    throw staged.Retold(e);
   }
+  staged.Commit();
   return result;
 }
 
@@ -305,41 +318,48 @@ std::vector<std::string> WritePhotoSet(const std::string& outputName, const Surf
   const int left = std::max(std::min(clickX >= Half ? clickX - Half : 0, picture.Width() - Half), 0);
   const int top = std::max(std::min(clickY >= Half ? clickY - Half : 0, picture.Height() - Half), 0);
 
+  // The five pictures and their descriptions replace earlier ones together.
+  files::StagedFiles staged;
   std::vector<std::string> written;
-  std::array<files::BinaryFile, 5> outFiles;
-  for (std::size_t f = 0; f < outFiles.size(); ++f) {
-    const std::string name = base + std::to_string(f + 1) + ".img";
-    outFiles[f] = files::BinaryFile(name, files::BinaryFile::Mode::Write);
-    written.push_back(name);
-  }
-
-  // Files 1..5 take blue, green, red, green, blue.
-  std::array<std::array<std::uint8_t, Side>, 5> rows{};
-  for (int i = 1; i <= Side; ++i) {
-    for (int j = 1; j <= Side; ++j) {
-      TColor colour = picture.Pixel(left + j, top + i);
-      if (colour == clInvalid) colour = clWhite;
-      auto part = [](int value) { return static_cast<std::uint8_t>(value == 0 ? 1 : value); };
-      const std::uint8_t red = part(RedOf(colour));
-      const std::uint8_t green = part(GreenOf(colour));
-      const std::uint8_t blue = part(BlueOf(colour));
-      const auto at = static_cast<std::size_t>(j - 1);
-      rows[0][at] = blue;
-      rows[1][at] = green;
-      rows[2][at] = red;
-      rows[3][at] = green;
-      rows[4][at] = blue;
+  try {
+    std::array<files::BinaryFile, 5> outFiles;
+    for (std::size_t f = 0; f < outFiles.size(); ++f) {
+      const std::string name = base + std::to_string(f + 1) + ".img";
+      outFiles[f] = files::BinaryFile(staged.Stage(name), files::BinaryFile::Mode::Write);
+      written.push_back(name);
     }
-    for (std::size_t f = 0; f < outFiles.size(); ++f) outFiles[f].Write(rows[f].data(), rows[f].size());
-  }
-  for (auto& file : outFiles) file.Close();
 
-  const std::vector<std::string> description = ScreenPictureDescriptionLines(Side);
-  for (int f = 1; f <= 5; ++f) {
-    const std::string name = base + std::to_string(f) + ".doc";
-    files::WriteLines(name, description);
-    written.push_back(name);
+    // Files 1..5 take blue, green, red, green, blue.
+    std::array<std::array<std::uint8_t, Side>, 5> rows{};
+    for (int i = 1; i <= Side; ++i) {
+      for (int j = 1; j <= Side; ++j) {
+        TColor colour = picture.Pixel(left + j, top + i);
+        if (colour == clInvalid) colour = clWhite;
+        auto part = [](int value) { return static_cast<std::uint8_t>(value == 0 ? 1 : value); };
+        const std::uint8_t red = part(RedOf(colour));
+        const std::uint8_t green = part(GreenOf(colour));
+        const std::uint8_t blue = part(BlueOf(colour));
+        const auto at = static_cast<std::size_t>(j - 1);
+        rows[0][at] = blue;
+        rows[1][at] = green;
+        rows[2][at] = red;
+        rows[3][at] = green;
+        rows[4][at] = blue;
+      }
+      for (std::size_t f = 0; f < outFiles.size(); ++f) outFiles[f].Write(rows[f].data(), rows[f].size());
+    }
+    for (auto& file : outFiles) file.Close();
+
+    const std::vector<std::string> description = ScreenPictureDescriptionLines(Side);
+    for (int f = 1; f <= 5; ++f) {
+      const std::string name = base + std::to_string(f) + ".doc";
+      files::WriteLines(staged.Stage(name), description);
+      written.push_back(name);
+    }
+  } catch (const IoError& e) {
+    throw staged.Retold(e);
   }
+  staged.Commit();
   return written;
 }
 

@@ -36,11 +36,21 @@ std::string StagedFiles::Stage(const std::string& target)
   return FromNative(temporary);
 }
 
+IoError StagedFiles::Retold(const IoError& e) const
+{
+  for (const Entry& entry : entries_)
+    if (e.FileName() == FromNative(entry.Temporary)) return IoError(entry.Target, e.Reason());
+  return e;
+}
+
 void StagedFiles::Commit()
 {
+  // A read-only target is found before any file is renamed, so the group
+  // never ends half replaced for that reason.
+  for (const Entry& e : entries_)
+    if (IsFile(e.Target) && IsReadOnly(e.Target)) throw IoError::FromErrno(e.Target, EACCES);
   while (!entries_.empty()) {
     const Entry& e = entries_.front();
-    if (IsFile(e.Target) && IsReadOnly(e.Target)) throw IoError::FromErrno(e.Target, EACCES);
     if (std::rename(e.Temporary.c_str(), e.NativeTarget.c_str()) != 0) throw IoError::FromErrno(e.Target, errno);
     entries_.erase(entries_.begin());
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/io_error.h"
+
 namespace velumbra::files {
 
 void ReplaceFile(const std::string& path, const std::string& bytes);
@@ -35,6 +37,9 @@ class StagedFiles {
   // Creates an empty temporary file beside target and answers its program
   // name. Throws IoError naming target.
   std::string Stage(const std::string& target);
+  // The error e told of a temporary file of this group, retold of the file
+  // it stands for (the user knows that name); any other error unchanged.
+  IoError Retold(const IoError& e) const;
   // Renames every staged file over its target, in the order staged. Throws
   // IoError naming the target that failed; the ones not yet renamed are
   // removed.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "training/matrix_routines.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
@@ -226,7 +227,7 @@ void WriteClassStatisticsFile(const Workspace& ws, const std::string& fileName)
     bytes[2 * i + 1] = static_cast<char>(words[i] >> 8);
   }
   ClearReadOnlyAttribute(ws, fileName);
-  files::WriteAll(files::Resolve(fileName), bytes);
+  files::ReplaceFile(fileName, bytes);
 }
 
 StatisticsLoadResult LoadClassStatisticsFile(Workspace& ws, const std::string& fileName)
@@ -323,8 +324,6 @@ void SaveMarkingFiles(const Workspace& ws, const std::string& makFileName)
     for (int x = 1; x <= Side; ++x)
       raster[static_cast<std::size_t>((y - 1) * Side + (x - 1))] =
           static_cast<char>(ws.ChannelCube.At(ChannelCubeRaster::MarkPlane, x, y));
-  ClearReadOnlyAttribute(ws, imgName);
-  files::WriteAll(files::Resolve(imgName), raster);
 
   std::vector<std::string> lines;
   lines.emplace_back("Gebiete : Pixelzahlen/ Bezeichnungen");
@@ -338,8 +337,18 @@ void SaveMarkingFiles(const Workspace& ws, const std::string& makFileName)
       lines.push_back(ZeroPadded(ws.MarkPointX[k][v], 3) + ZeroPadded(ws.MarkPointY[k][v], 3));
   }
   lines.emplace_back("0000");
+  // The raster and its text belong together: both are written under
+  // temporary names and replace the old pair only when both are complete.
+  ClearReadOnlyAttribute(ws, imgName);
   ClearReadOnlyAttribute(ws, makName);
-  files::WriteLines(files::Resolve(makName), lines);
+  files::StagedFiles staged;
+  try {
+    files::WriteAll(staged.Stage(imgName), raster);
+    files::WriteLines(staged.Stage(makName), lines);
+  } catch (const IoError& e) {
+    throw staged.Retold(e);
+  }
+  staged.Commit();
 }
 
 std::vector<std::string> LoadMarkingFiles(Workspace& ws, const std::string& makFileName, bool add)

@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/colour.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "workbench/views.h"
 #include "workspace/object_colours.h"
 #include "workspace/channel_cube.h"
@@ -201,7 +202,7 @@ bool WriteNdviFile(Workspace& ws, int channelA, int channelB)
     result[i] = static_cast<char>(table[static_cast<std::size_t>(static_cast<unsigned char>(bytesA[i])) * 256 +
                                         static_cast<unsigned char>(bytesB[i])]);
   ClearReadOnlyAttribute(ws, target);
-  files::WriteAll(target, result);
+  files::ReplaceFile(target, result);
   return true;
 }
 
@@ -302,17 +303,18 @@ DifferenceOutcome WriteDifferencePicture(const Workspace& ws, const DifferenceRe
     files::BinaryFile in2(stem2 + suffix + ".img", files::BinaryFile::Mode::Read);
     const std::string target = output + suffix + ".img";
     ClearReadOnlyAttribute(ws, target);
-    files::BinaryFile out(target, files::BinaryFile::Mode::Write);
-    // Whole rows only: the picture ends with the shorter of the two scenes.
-    for (int y = 1; y <= Side; ++y) {
-      if (in1.Read(row1.data(), Side) < Side || in2.Read(row2.data(), Side) < Side) break;
-      for (int x = 0; x < Side; ++x)
-        difference[static_cast<std::size_t>(x)] = static_cast<char>(
-            std::clamp(static_cast<int>(row1[static_cast<std::size_t>(x)]) - row2[static_cast<std::size_t>(x)] + 128,
-                       0, 255));
-      out.Write(difference.data(), Side);
-    }
-    out.Close();
+    files::ReplaceFile(target, [&](const std::string& temporary) {
+      files::BinaryFile out(temporary, files::BinaryFile::Mode::Write);
+      // Whole rows only: the picture ends with the shorter of the two scenes.
+      for (int y = 1; y <= Side; ++y) {
+        if (in1.Read(row1.data(), Side) < Side || in2.Read(row2.data(), Side) < Side) break;
+        for (int x = 0; x < Side; ++x)
+          difference[static_cast<std::size_t>(x)] = static_cast<char>(std::clamp(
+              static_cast<int>(row1[static_cast<std::size_t>(x)]) - row2[static_cast<std::size_t>(x)] + 128, 0, 255));
+        out.Write(difference.data(), Side);
+      }
+      out.Close();
+    });
     outcome.ChannelCount = channel;
   }
 
@@ -320,7 +322,7 @@ DifferenceOutcome WriteDifferencePicture(const Workspace& ws, const DifferenceRe
     const std::string k = std::to_string(channel);
     const std::string docName = output + ZeroPadded(channel, 2) + ".doc";
     ClearReadOnlyAttribute(ws, docName);
-    files::WriteLines(docName, {
+    files::ReplaceLines(docName, {
                                    "satellit: " + request.Satellite + " " + request.Dates + " " + request.Name +
                                        " KAN" + k,
                                    "kanal   : " + k,

@@ -10,7 +10,9 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "platform/printer.h"
+#include "platform/replace_file.h"
 #include "workspace/file_helpers.h"
 #include "workspace/index_and_palettes.h"
 #include "workspace/processor_variants.h"
@@ -551,26 +553,33 @@ PcaResult RunPrincipalComponents(Workspace& ws, Printer& printer, const std::arr
   // The component files.
   const int scale = std::clamp(options.Scale, 1, 10);
   const double s = scale / 10.0;
-  std::array<files::BinaryFile, PcaChannels> outputs;
-  for (int k = 0; k < PcaChannels; ++k) {
-    const std::string name = PcaOutputName(ws, k + 1);
+  // Components and description copies are written under temporary names
+  // and replace the earlier ones together, once all are complete: a failed
+  // transform leaves the earlier components as they were.
+  files::StagedFiles staged;
+  auto stage = [&](const std::string& name) {
     ClearReadOnlyAttribute(ws, name);
-    outputs[At(k)] = files::BinaryFile(name, files::BinaryFile::Mode::Write);
     r.FilesWritten.push_back(name);
-  }
-  Transform(inputs, tables, v, r.TransformedMeans, s, outputs);
-  for (auto& file : outputs) file.Close();
+    return staged.Stage(name);
+  };
+  try {
+    std::array<files::BinaryFile, PcaChannels> outputs;
+    for (int k = 0; k < PcaChannels; ++k)
+      outputs[At(k)] = files::BinaryFile(stage(PcaOutputName(ws, k + 1)), files::BinaryFile::Mode::Write);
+    Transform(inputs, tables, v, r.TransformedMeans, s, outputs);
+    for (auto& file : outputs) file.Close();
 
-  // The channels' descriptions go with them.
-  for (int k = 1; k <= PcaChannels; ++k) {
-    const std::string& doc = ws.ChannelDocNames[At(k)];
-    if (doc.empty() || !files::IsFile(doc)) continue;
-    const std::string component = PcaOutputName(ws, k);
-    const std::string docCopy = component.substr(0, component.size() - 4) + ".doc";
-    ClearReadOnlyAttribute(ws, docCopy);
-    files::WriteLines(docCopy, files::ReadLines(doc));
-    r.FilesWritten.push_back(docCopy);
+    // The channels' descriptions go with them.
+    for (int k = 1; k <= PcaChannels; ++k) {
+      const std::string& doc = ws.ChannelDocNames[At(k)];
+      if (doc.empty() || !files::IsFile(doc)) continue;
+      const std::string component = PcaOutputName(ws, k);
+      files::WriteLines(stage(component.substr(0, component.size() - 4) + ".doc"), files::ReadLines(doc));
+    }
+  } catch (const IoError& e) {
+    throw staged.Retold(e);
   }
+  staged.Commit();
 
   r.Status = PcaStatus::Done;
   if (options.Print) {

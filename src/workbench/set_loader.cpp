@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "tools/point_records.h"
 #include "workspace/file_helpers.h"
 #include "workspace/text_format.h"
@@ -530,12 +531,12 @@ std::string WriteTiledProject(const Workspace& ws, const std::string& satellite,
     const std::string k = std::to_string(channel);
     const std::string imageName = files::Join(folder, name + k + ".img");
     ClearReadOnlyAttribute(ws, imageName);
-    files::WriteAll(imageName, rows);
+    files::ReplaceFile(imageName, rows);
 
     const LimitPair limits = ws.Bench.StretchLimits[static_cast<std::size_t>(channel)];
     const std::string docName = files::Join(folder, name + k + ".doc");
     ClearReadOnlyAttribute(ws, docName);
-    files::WriteLines(docName, {
+    files::ReplaceLines(docName, {
                                    "satellit: " + satellite + " " + name + " KAN" + k,
                                    "kanal   : " + k,
                                    "spalten : " + std::string("480"),

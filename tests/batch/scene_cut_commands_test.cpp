@@ -317,16 +317,22 @@ TEST_F(SceneCutTest, OverviewShowsOneSquareWhereverTheMouseWent)
   EXPECT_EQ(viewer.PaintBox6->Picture(), overview);
 }
 
-TEST_F(SceneCutTest, AFailedChannelFileEndsTheCutAndSaysTheSetIsIncomplete)
+TEST_F(SceneCutTest, AFailedChannelFileLeavesTheEarlierSetAsItWas)
 {
-  // A folder stands where channel 3 of the set should be written.
-  files::MakeDirectories(dir_ / "Projekte/vb_04-08-2015_Bucht/Bucht03.img");
+  // An earlier set stands in the project; a folder stands where channel 3
+  // of the new set should be written.
+  const std::string project = dir_ / "Projekte/vb_04-08-2015_Bucht";
+  files::MakeDirectories(project + "/Bucht03.img");
+  files::WriteAll(project + "/Bucht01.img", "alt");
   const Outcome o = RunTool({"cut", Scene(), "--at", "200,150", "--date", "04-08-2015", "--name", "Bucht"});
   EXPECT_EQ(o.Code, ExitFailure);
   EXPECT_NE(o.Err.find("Bucht03.img"), std::string::npos) << o.Err;
-  EXPECT_NE(o.Err.find("unvollständig"), std::string::npos) << o.Err;
-  EXPECT_EQ(files::SizeOf(dir_ / "Projekte/vb_04-08-2015_Bucht/Bucht02.img"), 230400);
-  EXPECT_FALSE(files::Exists(dir_ / "Projekte/vb_04-08-2015_Bucht/Bucht04.img"));
+  EXPECT_NE(o.Err.find("frühere Dateien des Satzes bleiben"), std::string::npos) << o.Err;
+  EXPECT_EQ(files::ReadAll(project + "/Bucht01.img"), "alt");
+  for (const char* name : {"Bucht01.doc", "Bucht02.img", "Bucht04.img"})
+    EXPECT_FALSE(files::Exists(project + "/" + name)) << name;
+  for (const files::DirEntry& entry : files::List(project + "/*"))
+    EXPECT_NE(entry.Name.rfind(".Bucht", 0), 0U) << "a temporary file stayed: " << entry.Name;
 }
 
 TEST(SceneCutHelpTest, RenderAndCutExplainThemselvesInGerman)

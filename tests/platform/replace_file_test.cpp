@@ -97,6 +97,22 @@ TEST(StagedFilesTest, AllFilesAppearOnCommitOrNone)
   }
   EXPECT_EQ(files::ReadAll(dir / "szene1.lan"), "neu1");
   EXPECT_EQ(files::List(dir / "*").size(), 4u);
+  {
+    // A read-only file later in the group stops it before the first rename.
+    files::StagedFiles group;
+    write(group, dir / "szene2.lan", "neu3");
+    write(group, dir / "szene1.lan", "neu3");
+    EXPECT_THROW(group.Commit(), IoError);
+  }
+  EXPECT_EQ(files::ReadAll(dir / "szene2.lan"), "neu2");
+  EXPECT_EQ(files::List(dir / "*").size(), 4u);
+  {
+    // An error about a temporary file names the file it stands for.
+    files::StagedFiles group;
+    const std::string temporary = group.Stage(dir / "szene3.lan");
+    EXPECT_EQ(group.Retold(IoError(temporary, "voll")).FileName(), dir / "szene3.lan");
+    EXPECT_EQ(group.Retold(IoError("andere", "voll")).FileName(), "andere");
+  }
   EXPECT_THROW(files::StagedFiles().Stage(dir / "fehlt/neu.lan"), IoError);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "support/temp_dir.h"
 #include "training/matrix_routines.h"
 #include "workspace/workspace.h"
@@ -387,6 +388,28 @@ TEST_F(MarkingFileTest, AddingKeepsUnmarkedCellsAddsCountsAndKeepsNamesTheFileLa
   EXPECT_EQ(ws_->Statistics.CountTexts[1], "17");
   EXPECT_EQ(ws_->MarkNames[1], "Feld");
   EXPECT_EQ(ws_->MarkNames[2], "See");
+}
+
+TEST_F(MarkingFileTest, APairThatCannotBeWrittenWholeLeavesTheOldPair)
+{
+  Mark(*ws_, 4, 4) = 20;
+  const std::string name = dir_ / "paar.mak";
+  SaveMarkingFiles(*ws_, name);
+  const std::string raster = files::ReadAll(dir_ / "paar.img");
+  const std::string text = files::ReadAll(name);
+  Mark(*ws_, 4, 4) = 30;
+  ws_->MarkNames[1] = "Acker";
+
+  files::SetReadOnly(name, true);  // the text may not be replaced
+  EXPECT_THROW(SaveMarkingFiles(*ws_, name), IoError);
+  EXPECT_EQ(files::ReadAll(dir_ / "paar.img"), raster) << "the raster was replaced without its text";
+  EXPECT_EQ(files::ReadAll(name), text);
+  EXPECT_EQ(files::List(dir_ / "*paar*").size(), 2u) << "no temporary file stays";
+
+  ws_->ClearReadOnly = true;  // the user allowed read-only files to be replaced
+  SaveMarkingFiles(*ws_, name);
+  EXPECT_EQ(files::ReadAll(dir_ / "paar.img")[3 * 480 + 3], 30);
+  EXPECT_NE(files::ReadAll(name).find("Acker"), std::string::npos);
 }
 
 TEST_F(MarkingFileTest, DeleteRemovesThePairAndClearsTheNames)

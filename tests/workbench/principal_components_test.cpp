@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "support/fixtures.h"
 #include "support/recording_printer.h"
 #include "support/temp_dir.h"
@@ -258,6 +259,26 @@ TEST_F(PrincipalComponentsTest, RefusedRunsWriteNothing)
     EXPECT_TRUE(HkFiles().empty());
     EXPECT_EQ(printer_.Documents(), 0);
   }
+}
+
+TEST_F(PrincipalComponentsTest, AComponentThatCannotBeWrittenLeavesTheEarlierComponents)
+{
+  WriteSet();
+  WriteDocs();
+  ASSERT_EQ(Run().Status, PcaStatus::Done);
+  const std::string first = Component(1);
+  // A folder where the description copy of component 6 goes.
+  files::Remove(dir_ / "HKscene6.doc");
+  files::MakeDirectories(dir_ / "HKscene6.doc");
+  WriteSet([](int channel, int x, int y) { return static_cast<std::uint8_t>(TwoPatterns(channel, y, x)); });
+  try {
+    Run();
+    ADD_FAILURE() << "the run went on";
+  } catch (const IoError& e) {
+    EXPECT_EQ(files::NameOf(e.FileName()), "HKscene6.doc") << "named by the user's name, not the temporary one";
+  }
+  EXPECT_EQ(Component(1), first);
+  EXPECT_EQ(HkFiles().size(), 14u) << "no temporary file stays";
 }
 
 TEST_F(PrincipalComponentsTest, ShortChannelFileCountsOverTheWholeScene)
