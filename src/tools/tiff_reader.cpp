@@ -114,6 +114,16 @@ class Decoder {
     const TiffDirectoryEntry* compression = dir_.FindEntry(TagCompression);
     if (compression == nullptr) return "Error reading tag Compression";
     if (compression->Value != 1) return CompressionMessage(kind);
+    // Chosen: pixels of one sample (bilevel, grey, palette) or of three
+    // samples side by side (RGB) are drawn. A further sample (alpha) or the
+    // samples in planes one after another would come out as a wrong picture,
+    // so such files are refused; a missing tag counts as what the kind needs.
+    const std::uint32_t samplesNeeded = kind == Kind::Rgb ? 3 : 1;
+    const TiffDirectoryEntry* samples = dir_.FindEntry(TagSamplesPerPixel);
+    if (samples != nullptr && samples->Value != samplesNeeded)
+      return kind == Kind::Rgb ? "Error: Samples Per Pixel (RGB) not 3" : "Error: Samples Per Pixel not 1";
+    const TiffDirectoryEntry* planar = dir_.FindEntry(TagPlanarConfiguration);
+    if (samplesNeeded > 1 && planar != nullptr && planar->Value != 1) return "Error: Planar Configuration not 1";
     width_ = width->Value;
     height_ = height->Value;
 

@@ -33,8 +33,10 @@ enum TiffTag : std::uint32_t {
   TagCompression = 259,
   TagPhotometric = 262,
   TagStripOffsets = 273,
+  TagSamplesPerPixel = 277,
   TagRowsPerStrip = 278,
   TagStripByteCounts = 279,
+  TagPlanarConfiguration = 284,
   TagColorMap = 320,
 };
 

@@ -345,6 +345,30 @@ TEST(TiffReaderTest, MalformedFilesEndInAMessage)
        page([](Page& p) { p.Photometric = 3; p.ColourMap = std::vector<std::uint32_t>(1000, 0); }), {}, true},
       {"palette of 16 bits",
        page([](Page& p) { p.Photometric = 3; p.Bits = 16; p.ColourMap = ColourMap768(); }), {"Out Of Memory "}},
+      {"RGB with an alpha sample",
+       page([](Page& p) {
+         p.Photometric = 2;
+         p.Data = Bytes(16, 9);
+         p.Extra = {{277, TiffShort, 1, 4}};
+       }),
+       {"Error: Samples Per Pixel (RGB) not 3"}},
+      {"RGB in planes",
+       page([](Page& p) {
+         p.Photometric = 2;
+         p.Data = Bytes(12, 9);
+         p.Extra = {{277, TiffShort, 1, 3}, {284, TiffShort, 1, 2}};
+       }),
+       {"Error: Planar Configuration not 1"}},
+      {"RGB with three samples side by side",
+       page([](Page& p) {
+         p.Photometric = 2;
+         p.Data = Bytes(12, 9);
+         p.Extra = {{277, TiffShort, 1, 3}, {284, TiffShort, 1, 1}};
+       }),
+       {}, true},
+      {"grey with two samples", page([](Page& p) { p.Extra = {{277, TiffShort, 1, 2}}; }),
+       {"Error: Samples Per Pixel not 1"}},
+      {"grey in planes of one sample", page([](Page& p) { p.Extra = {{284, TiffShort, 1, 2}}; }), {}, true},
       {"RGB bits at 0xFFFFFFFF",
        page([](Page& p) { p.Photometric = 2; p.Extra = {{258, TiffShort, 3, 0xFFFFFFFF}}; }),
        {"Error reading tag Bits Per Sample"}},
