@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
@@ -393,25 +394,33 @@ void TEinPix::OnButton7Click()
   Printer& printer = ctx_.Print;
   ScopedHourglass busy;
   if (!printer.BeginDoc("Arbeitsblatt")) return;
+  // Mended: the sheet's positions are units of an A4 page 2480 wide (300 dots
+  // an inch) and its font heights are screen pixels (96 an inch). Both are
+  // scaled to the paper's width, so the sheet fills the page in legible
+  // letters on every printer; taken as device dots, a 600-dot printer had
+  // put it into the top-left corner in letters half a millimetre high.
+  const double unit = printer.PageWidth() / 2480.0;
+  const auto at = [unit](int v) { return static_cast<int>(std::lround(v * unit)); };
+  const auto text = [&](int x, int y, const std::string& latin1) { printer.TextOut(at(x), at(y), latin1); };
   printer.SetFont(FontSpec{});
-  printer.TextOut(200, 10, fileName);
+  text(200, 10, fileName);
   FontSpec font;
   font.Name = "Courier New";
   font.Bold = true;
-  font.PixelHeight = 21;
+  font.PixelHeight = static_cast<int>(std::lround(21 * 300.0 / 96.0 * unit));
   printer.SetFont(font);
-  printer.TextOut(200, 100, "ARBEITSBLATT ZUR ERFASSUNG VON ZUSATZDATEN");
-  font.PixelHeight = 13;
+  text(200, 100, "ARBEITSBLATT ZUR ERFASSUNG VON ZUSATZDATEN");
+  font.PixelHeight = static_cast<int>(std::lround(13 * 300.0 / 96.0 * unit));
   printer.SetFont(font);
-  printer.TextOut(200, 200, "zur  Datei : " + files::NameOf(fileName) + "  angelegt am: " + FileDateText(fileName) +
-                                " NAME: ________________");
-  printer.DrawPicture(Rect{600, 300, 1600, 1300}, magnifier_);
-  printer.TextOut(600, 1350, "Koordinaten des Zielpunktes: Zx=" + RightAligned(ws.LupeCol + offset, 3) + "  Zy=" +
-                                 RightAligned(ws.LupeRow + offset, 3));
-  printer.TextOut(200, 1450, "Koordinaten Feld1    Feld2    Feld3    Feld4    Feld5    Feld6    Feld7    Feld8");
-  printer.TextOut(200, 1500, "xxx yyy     " + typeNames);
-  printer.TextOut(200, 1550, std::string(12, ' ') + namesLine);
-  for (int y = 1600; y <= 3100; y += 100) printer.TextOut(200, y, std::string(82, '_'));
+  text(200, 200, "zur  Datei : " + files::NameOf(fileName) + "  angelegt am: " + FileDateText(fileName) +
+                     " NAME: ________________");
+  printer.DrawPicture(Rect{at(600), at(300), at(1600), at(1300)}, magnifier_);
+  text(600, 1350, "Koordinaten des Zielpunktes: Zx=" + RightAligned(ws.LupeCol + offset, 3) + "  Zy=" +
+                      RightAligned(ws.LupeRow + offset, 3));
+  text(200, 1450, "Koordinaten Feld1    Feld2    Feld3    Feld4    Feld5    Feld6    Feld7    Feld8");
+  text(200, 1500, "xxx yyy     " + typeNames);
+  text(200, 1550, std::string(12, ' ') + namesLine);
+  for (int y = 1600; y <= 3100; y += 100) text(200, y, std::string(82, '_'));
   printer.EndDoc();
 }
 

@@ -207,7 +207,8 @@ TEST_F(MagnifierWindowsTest, PointRecordWindowDefinesStoresDeletesAndPrints)
   EXPECT_EQ(printed[5], "xxx yyy     TEXT     GANZZAHL leer     leer     leer     leer     leer     leer     ");
   EXPECT_EQ(printed[6], "            Boden=   pH=      Daten_3= Daten_4= Daten_5= Daten_6= Daten_7= Daten_8= ");
   EXPECT_EQ(printed.back(), std::string(82, '_'));
-  EXPECT_EQ(printer_.Items()[3].Dest, (Rect{600, 300, 1600, 1300}));
+  // The sheet is laid out for a page 2480 units wide; the recorder's page is twice as wide.
+  EXPECT_EQ(printer_.Items()[3].Dest, (Rect{1200, 600, 3200, 2600}));
 
   // A pixel with a photograph shows it, through the clipboard.
   ws.LupeMarks[0][2][2] = 20;
