@@ -72,7 +72,10 @@ std::vector<TableRow> TableRows(const Workspace& ws)
   return rows;
 }
 
-bool TableCellEditable(int column) { return column >= 3 && column <= 9; }
+// Mended: the first attribute stands in column 2, where Enter also leads
+// from the end of a row; the editor is on there too, so every attribute can
+// be edited (columns 3..9 only had left the first one out).
+bool TableCellEditable(int column) { return column >= 2 && column <= 9; }
 
 bool TableCellPasses(char type, const std::string& text)
 {

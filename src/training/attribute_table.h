@@ -24,7 +24,7 @@ char TableColumnType(const std::string& types, int column);
 
 // Row 0 (headings) and rows 1..PointCount, as the grid shows them.
 std::vector<TableRow> TableRows(const Workspace& ws);
-// The cell editor is on in columns 3..9 only.
+// The cell editor is on in the attribute columns 2..9 only.
 bool TableCellEditable(int column);
 // The check on Enter: type "1" always passes, "2" a whole number, "3" a
 // decimal number (point or comma; blanks are ignored), any other type never.

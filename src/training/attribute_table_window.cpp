@@ -87,7 +87,7 @@ void TTabel::FillGrid()
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     for (int c = 0; c < TableColumns; ++c) {
       auto* item = new QTableWidgetItem(ToQt(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
-      // The cell editor works in columns 3..9 of the records only.
+      // The cell editor works in the attribute columns 2..9 of the records only.
       if (r == 0 || !TableCellEditable(c)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       StringGrid1->setItem(r, c, item);
     }

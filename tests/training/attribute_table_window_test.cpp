@@ -32,7 +32,8 @@ TEST_F(AttributeTableWindowTest, TypingAndEnterInTheGrid)
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->item(1, 0)->text(), "1");
   EXPECT_EQ(grid->item(1, 1)->text(), "P007_045");
-  EXPECT_FALSE(grid->item(1, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid->item(1, 1)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid->item(1, 2)->flags() & Qt::ItemIsEditable) << "the first attribute";
   EXPECT_TRUE(grid->item(1, 3)->flags() & Qt::ItemIsEditable);
 
   // A whole number typed into column 3 passes: on to column 4.

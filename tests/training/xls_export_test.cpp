@@ -106,8 +106,9 @@ TEST_F(AttributeTableTest, TypeCheckAndCursor)
   EXPECT_EQ(NextTableCell(4, 1, 3), std::make_pair(5, 1));
   EXPECT_EQ(NextTableCell(9, 1, 3), std::make_pair(2, 2));
   EXPECT_EQ(NextTableCell(9, 2, 3), std::make_pair(2, 1));
-  EXPECT_FALSE(TableCellEditable(2));
-  EXPECT_TRUE(TableCellEditable(3));
+  // Every attribute column can be edited, the first one (column 2) too; the number and key cannot.
+  for (int column = 0; column <= 10; ++column)
+    EXPECT_EQ(TableCellEditable(column), column >= 2 && column <= 9) << column;
 }
 
 TEST_F(AttributeTableTest, TakingTheTableBackRemovesBlanks)

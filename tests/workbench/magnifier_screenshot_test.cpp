@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <QTableWidget>
 
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -99,6 +100,11 @@ TEST(MagnifierScreenshotTest, ThreeWindowsWithARealSet)
   ASSERT_NE(table, nullptr);
   QApplication::processEvents();
   EXPECT_TRUE(table->grab().save(out + "/tabelle.png"));
+  // The first attribute in its cell editor.
+  table->StringGrid1->setCurrentCell(1, 2);
+  table->StringGrid1->editItem(table->StringGrid1->item(1, 2));
+  QApplication::processEvents();
+  EXPECT_TRUE(table->grab().save(out + "/tabelle_bearbeiten.png"));
   records->close();
 
   // Box 1 channel 4, box 2 the red-channel profile along object 1, box 3 the edited pixels.
