@@ -9,6 +9,7 @@
 #include "platform/io_error.h"
 #include "platform/picture_codecs.h"
 #include "workspace/file_helpers.h"
+#include "workspace/picture_files.h"
 #include "workspace/text_format.h"
 #include "workspace/viewer_state.h"
 #include "workspace/workspace.h"
@@ -366,7 +367,7 @@ UgSetResult WriteUgSet(Workspace& ws, const UgSetRequest& request, Surface* pict
   DrawCutBand(v, request.X, request.Y, overview);
   ws.ScreenBitmap = overview;
   result.Overview = files::Join(files::Join(result.ProjectFolder, "region"), "ug.jpg");
-  WriteJpeg(result.Overview, overview);
+  WriteJpegFile(ws, result.Overview, overview);
 
   result.Cut = WriteFileCut(ws, CutKind::Img, files::Join(result.ProjectFolder, request.Name + ".img"), request.X,
                             request.Y, request.Satellite, request.Date, request.Now, picture);

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/picture_codecs.h"
 #include "workspace/file_helpers.h"
+#include "workspace/picture_files.h"
 #include "workspace/text_format.h"
 #include "workspace/workspace.h"
 
@@ -125,8 +126,7 @@ std::array<std::string, 2> WriteResultPictures(const Workspace& ws, ResultOutput
     // than lose the picture.
     files::MakeDirectory(folder);
     const std::string path = files::Join(folder, file->Name);
-    ClearReadOnlyAttribute(ws, path);
-    WriteJpeg(path, picture);
+    WriteJpegFile(ws, path, picture);
     written[i++] = path;
   }
   return written;
