@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "platform/io_error.h"
+#include "platform/replace_file.h"
 
 namespace velumbra {
 
@@ -419,39 +421,48 @@ void WriteDemoScene(const std::string& folder, int width, int height)
     throw std::invalid_argument("Breite und H\xF6he der Demo-Szene m\xFCssen zwischen 1 und 65535 liegen");
   files::MakeDirectories(folder);
 
-  std::array<files::BinaryFile, Bands> channels;
-  const std::string header = LanHeader(width, height);
-  for (int k = 1; k <= Bands; ++k) {
-    channels[k - 1] = files::BinaryFile(files::Join(folder, ChannelFileName(k)), files::BinaryFile::Mode::Write);
-    channels[k - 1].Write(header);
-  }
-
-  // One row buffer per channel, filled pixel by pixel, then written.
-  const auto w = static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> rows(w * Bands);
-  const Landscape land(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Spectrum value = PixelSpectrum(land, x, y);
-      // Sensor noise: four bits of one hash per band, about +-2.6 counts.
-      const std::uint32_t noise = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), SeedSensor);
-      for (int b = 0; b < Bands; ++b) {
-        const float jitter = (static_cast<float>((noise >> (4 * b)) & 15u) - 7.5f) * 0.35f;
-        const int count = static_cast<int>(std::floor(value[b] + jitter + 0.5f));
-        rows[static_cast<std::size_t>(b) * w + static_cast<std::size_t>(x)] =
-            static_cast<std::uint8_t>(std::clamp(count, 1, 254));  // 0 would mean "no data"
-      }
+  // The scene's files replace an earlier demo scene together, once all are
+  // complete.
+  files::StagedFiles staged;
+  try {
+    std::array<files::BinaryFile, Bands> channels;
+    const std::string header = LanHeader(width, height);
+    for (int k = 1; k <= Bands; ++k) {
+      channels[k - 1] =
+          files::BinaryFile(staged.Stage(files::Join(folder, ChannelFileName(k))), files::BinaryFile::Mode::Write);
+      channels[k - 1].Write(header);
     }
-    for (int b = 0; b < Bands; ++b) channels[b].Write(rows.data() + static_cast<std::size_t>(b) * w, w);
-  }
-  for (files::BinaryFile& channel : channels) channel.Close();
 
-  for (int k = 1; k <= Bands; ++k) {
-    files::WriteLines(files::Join(folder, DocFileName(k)),
-                      {"satellit: DEMO     01-08-2026 KAN" + std::to_string(k),
-                       "kanal   : " + std::to_string(k), "spalten : " + std::to_string(width),
-                       "zeilen  : " + std::to_string(height)});
+    // One row buffer per channel, filled pixel by pixel, then written.
+    const auto w = static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> rows(w * Bands);
+    const Landscape land(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Spectrum value = PixelSpectrum(land, x, y);
+        // Sensor noise: four bits of one hash per band, about +-2.6 counts.
+        const std::uint32_t noise = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), SeedSensor);
+        for (int b = 0; b < Bands; ++b) {
+          const float jitter = (static_cast<float>((noise >> (4 * b)) & 15u) - 7.5f) * 0.35f;
+          const int count = static_cast<int>(std::floor(value[b] + jitter + 0.5f));
+          rows[static_cast<std::size_t>(b) * w + static_cast<std::size_t>(x)] =
+              static_cast<std::uint8_t>(std::clamp(count, 1, 254));  // 0 would mean "no data"
+        }
+      }
+      for (int b = 0; b < Bands; ++b) channels[b].Write(rows.data() + static_cast<std::size_t>(b) * w, w);
+    }
+    for (files::BinaryFile& channel : channels) channel.Close();
+
+    for (int k = 1; k <= Bands; ++k) {
+      files::WriteLines(staged.Stage(files::Join(folder, DocFileName(k))),
+                        {"satellit: DEMO     01-08-2026 KAN" + std::to_string(k),
+                         "kanal   : " + std::to_string(k), "spalten : " + std::to_string(width),
+                         "zeilen  : " + std::to_string(height)});
+    }
+  } catch (const IoError& e) {
+    throw staged.Retold(e);
   }
+  staged.Commit();
 }
 
 }  // namespace velumbra
