@@ -187,13 +187,10 @@ void WriteOutputs(std::span<const OutputFile> outputs)
   // Every output is written under its temporary name before any is renamed
   // into place; what is not committed goes when the group ends.
   files::StagedFiles staged;
-  for (const OutputFile& output : outputs) {
-    const std::string temporary = staged.Stage(output.Path);
-    try {
-      output.Write(temporary);
-    } catch (const IoError& e) {
-      throw IoError(e.FileName() == temporary ? output.Path : e.FileName(), e.Reason());
-    }
+  try {
+    for (const OutputFile& output : outputs) output.Write(staged.Stage(output.Path));
+  } catch (const IoError& e) {
+    throw staged.Retold(e);
   }
   staged.Commit();
 }
